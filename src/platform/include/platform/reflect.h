@@ -1,0 +1,445 @@
+// Reflection of component fields: one mechanism that scene loading, cloning
+// and state dumps share.
+//
+// Each component type describes its editor fields and bindable operations in
+// a static `describe` member, and registers itself with PLAT_COMPONENT:
+//
+//   class TargetHealth : public plat::Component {
+//    public:
+//     PLAT_COMPONENT_BODY(TargetHealth)
+//     static void describe(plat::TypeBuilder<TargetHealth>& t) {
+//       t.field("health", &TargetHealth::health);
+//       t.method("TakeDamage10", [](TargetHealth& h) { h.TakeDamage(10); });
+//     }
+//     float health = 100;
+//   };
+//   PLAT_COMPONENT(TargetHealth)   // in the .cpp
+//
+// A field is set from the scene file by its own name; a clone copies every
+// described field, pointing references into the original subtree at the
+// clone's own objects.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/component.h"
+#include "platform/math.h"
+#include "platform/ref.h"
+
+namespace plat {
+
+using Json = nlohmann::json;
+class SceneObject;
+class Transform;
+
+// Thrown by field loaders; the scene loader adds file, object path and field.
+struct FieldError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Maps an original subtree onto its clone while fields are copied.
+struct CloneMap {
+  std::unordered_map<const SceneObject*, SceneObject*> objects;
+  std::unordered_map<const Component*, Component*> components;
+  SceneObject* mapObject(SceneObject* o) const {
+    auto it = objects.find(o);
+    return it == objects.end() ? o : it->second;
+  }
+  Component* mapComponent(Component* c) const {
+    auto it = components.find(c);
+    return it == components.end() ? c : it->second;
+  }
+};
+
+// What field loaders need from the scene loader: references are resolved once
+// every object of the file exists.
+class LoadContext {
+ public:
+  virtual ~LoadContext() = default;
+  // Queues `resolve` to run with the object named by `path`; the callback
+  // returns an error text (empty when fine).
+  virtual void resolveObjectLater(const std::string& path,
+                                  std::function<std::string(SceneObject&)> resolve) = 0;
+};
+
+// How one C++ field type reads, writes and copies itself. Specialise
+// FieldTraits<T> for new field types.
+template <class T, class Enable = void>
+struct FieldTraits;
+
+template <class T>
+concept ReflectableField = requires(T& v, const T& cv, const Json& j, LoadContext& ctx,
+                                    const CloneMap& map) {
+  FieldTraits<T>::load(v, j, ctx);
+  { FieldTraits<T>::dump(cv) } -> std::convertible_to<Json>;
+  FieldTraits<T>::copy(cv, v, map);
+};
+
+struct FieldInfo {
+  std::string name;
+  std::function<void(Component&, const Json&, LoadContext&)> load;
+  std::function<Json(const Component&)> dump;
+  std::function<void(const Component&, Component&, const CloneMap&)> copy;
+};
+
+struct ComponentType {
+  std::string name;
+  std::type_index type = typeid(void);
+  std::function<std::unique_ptr<Component>()> create;
+  std::vector<FieldInfo> fields;
+  std::map<std::string, std::function<void(Component&)>, std::less<>> methods;
+  // Registered types this one derives from (queries by a base type find it).
+  std::vector<std::type_index> bases;
+  bool hasFrame = false, hasPhysicsStep = false, hasLateFrame = false;
+
+  const FieldInfo* findField(std::string_view n) const;
+};
+
+// The process-wide table of component types, filled before main() runs.
+class ComponentRegistry {
+ public:
+  static ComponentRegistry& instance();
+  void add(std::unique_ptr<ComponentType> t);
+  const ComponentType* find(std::string_view name) const;
+  const ComponentType* find(std::type_index t) const;
+  std::vector<const ComponentType*> all() const;
+
+ private:
+  std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> byName_;
+  std::unordered_map<std::type_index, const ComponentType*> byType_;
+};
+
+template <class C>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(ComponentType& t) : t_(t) {}
+
+  template <class F>
+  TypeBuilder& field(std::string name, F C::*member) {
+    static_assert(ReflectableField<F>, "field type has no FieldTraits");
+    FieldInfo f;
+    f.name = std::move(name);
+    f.load = [member](Component& c, const Json& j, LoadContext& ctx) {
+      FieldTraits<F>::load(static_cast<C&>(c).*member, j, ctx);
+    };
+    f.dump = [member](const Component& c) -> Json {
+      return FieldTraits<F>::dump(static_cast<const C&>(c).*member);
+    };
+    f.copy = [member](const Component& src, Component& dst, const CloneMap& map) {
+      FieldTraits<F>::copy(static_cast<const C&>(src).*member, static_cast<C&>(dst).*member, map);
+    };
+    t_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  // A public operation that scene bindings (buttons, event lists) may call.
+  template <class Fn>
+  TypeBuilder& method(std::string name, Fn fn) {
+    t_.methods[std::move(name)] = [fn](Component& c) { fn(static_cast<C&>(c)); };
+    return *this;
+  }
+  TypeBuilder& method(std::string name, void (C::*m)()) {
+    t_.methods[std::move(name)] = [m](Component& c) { (static_cast<C&>(c).*m)(); };
+    return *this;
+  }
+
+  template <class Base>
+  TypeBuilder& base() {
+    static_assert(std::is_base_of_v<Base, C>);
+    t_.bases.push_back(typeid(Base));
+    return *this;
+  }
+
+ private:
+  ComponentType& t_;
+};
+
+namespace detail {
+template <class C>
+struct HasDescribe {
+  template <class X>
+  static auto test(int) -> decltype(X::describe(std::declval<TypeBuilder<X>&>()), std::true_type{});
+  template <class>
+  static std::false_type test(...);
+  static constexpr bool value = decltype(test<C>(0))::value;
+};
+
+template <class C>
+const ComponentType& registerType(const char* name) {
+  static const ComponentType* registered = [&] {
+    auto t = std::make_unique<ComponentType>();
+    t->name = name;
+    t->type = typeid(C);
+    t->create = [] { return std::unique_ptr<Component>(new C()); };
+    // A moment counts as used when the class (or a registered base) overrides it.
+    t->hasFrame = !std::is_same_v<decltype(&C::onFrame), void (Component::*)()>;
+    t->hasPhysicsStep = !std::is_same_v<decltype(&C::onPhysicsStep), void (Component::*)()>;
+    t->hasLateFrame = !std::is_same_v<decltype(&C::onLateFrame), void (Component::*)()>;
+    TypeBuilder<C> b(*t);
+    if constexpr (HasDescribe<C>::value) C::describe(b);
+    const ComponentType* raw = t.get();
+    ComponentRegistry::instance().add(std::move(t));
+    return raw;
+  }();
+  return *registered;
+}
+}  // namespace detail
+
+// Inside the class body: the reflection entry point.
+#define PLAT_COMPONENT_BODY(Type)                                        \
+  const ::plat::ComponentType& componentType() const override {         \
+    return ::plat::componentTypeOf<Type>();                              \
+  }                                                                      \
+  static constexpr const char* kComponentName = #Type;
+
+template <class C>
+const ComponentType& componentTypeOf() {
+  return detail::registerType<C>(C::kComponentName);
+}
+
+// In one .cpp per type: registers it before main() runs.
+#define PLAT_COMPONENT(Type)                                                       \
+  namespace {                                                                      \
+  [[maybe_unused]] const ::plat::ComponentType& plat_registered_##Type =          \
+      ::plat::componentTypeOf<Type>();                                             \
+  }
+
+// --- field traits of the basic types -------------------------------------------
+
+template <class T>
+struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
+  static void load(T& v, const Json& j, LoadContext&) {
+    if (!j.is_number()) throw FieldError("expected a number");
+    if constexpr (std::is_integral_v<T>) {
+      if (!j.is_number_integer()) throw FieldError("expected an integer");
+    }
+    v = j.get<T>();
+  }
+  static Json dump(const T& v) { return v; }
+  static void copy(const T& s, T& d, const CloneMap&) { d = s; }
+};
+
+template <>
+struct FieldTraits<bool> {
+  static void load(bool& v, const Json& j, LoadContext&) {
+    if (!j.is_boolean()) throw FieldError("expected true or false");
+    v = j.get<bool>();
+  }
+  static Json dump(const bool& v) { return v; }
+  static void copy(const bool& s, bool& d, const CloneMap&) { d = s; }
+};
+
+template <>
+struct FieldTraits<std::string> {
+  static void load(std::string& v, const Json& j, LoadContext&) {
+    if (!j.is_string()) throw FieldError("expected a string");
+    v = j.get<std::string>();
+  }
+  static Json dump(const std::string& v) { return v; }
+  static void copy(const std::string& s, std::string& d, const CloneMap&) { d = s; }
+};
+
+// Reads [x, y, ...] with exactly n numbers.
+std::vector<float> loadFloats(const Json& j, size_t n, const char* what);
+
+template <>
+struct FieldTraits<Vec2> {
+  static void load(Vec2& v, const Json& j, LoadContext&);
+  static Json dump(const Vec2& v);
+  static void copy(const Vec2& s, Vec2& d, const CloneMap&) { d = s; }
+};
+template <>
+struct FieldTraits<Vec3> {
+  static void load(Vec3& v, const Json& j, LoadContext&);
+  static Json dump(const Vec3& v);
+  static void copy(const Vec3& s, Vec3& d, const CloneMap&) { d = s; }
+};
+// Rotations are written as Euler angles in degrees [x, y, z], or as a
+// quaternion {"x":..,"y":..,"z":..,"w":..}.
+template <>
+struct FieldTraits<Quat> {
+  static void load(Quat& v, const Json& j, LoadContext&);
+  static Json dump(const Quat& v);
+  static void copy(const Quat& s, Quat& d, const CloneMap&) { d = s; }
+};
+// Colours: [r, g, b] or [r, g, b, a] in 0..1, or "#rrggbb" / "#rrggbbaa".
+template <>
+struct FieldTraits<Color> {
+  static void load(Color& v, const Json& j, LoadContext&);
+  static Json dump(const Color& v);
+  static void copy(const Color& s, Color& d, const CloneMap&) { d = s; }
+};
+
+// Enumerations read and write as their names; declare the names with
+// PLAT_ENUM_NAMES(Type, {{Type::A, "A"}, ...}).
+template <class E>
+struct EnumNames;
+
+template <class E>
+struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
+  static void load(E& v, const Json& j, LoadContext&) {
+    if (!j.is_string()) throw FieldError("expected one of the names of " + std::string(EnumNames<E>::typeName));
+    for (auto& [value, name] : EnumNames<E>::names)
+      if (j.get<std::string>() == name) {
+        v = value;
+        return;
+      }
+    std::string all;
+    for (auto& [value, name] : EnumNames<E>::names) all += (all.empty() ? "" : ", ") + std::string(name);
+    throw FieldError("unknown value '" + j.get<std::string>() + "' (expected " + all + ")");
+  }
+  static Json dump(const E& v) {
+    for (auto& [value, name] : EnumNames<E>::names)
+      if (value == v) return name;
+    return static_cast<int>(v);
+  }
+  static void copy(const E& s, E& d, const CloneMap&) { d = s; }
+};
+
+#define PLAT_ENUM_NAMES(Type, ...)                                                    \
+  template <>                                                                       \
+  struct plat::EnumNames<Type> {                                                    \
+    static constexpr const char* typeName = #Type;                                  \
+    static inline const std::vector<std::pair<Type, const char*>> names = __VA_ARGS__; \
+  };
+
+template <class T>
+struct FieldTraits<std::vector<T>> {
+  static void load(std::vector<T>& v, const Json& j, LoadContext& ctx) {
+    if (!j.is_array()) throw FieldError("expected a list");
+    v.clear();
+    v.resize(j.size());
+    for (size_t i = 0; i < j.size(); ++i) {
+      try {
+        FieldTraits<T>::load(v[i], j[i], ctx);
+      } catch (const FieldError& e) {
+        throw FieldError("item " + std::to_string(i) + ": " + e.what());
+      }
+    }
+  }
+  static Json dump(const std::vector<T>& v) {
+    Json a = Json::array();
+    for (auto& x : v) a.push_back(FieldTraits<T>::dump(x));
+    return a;
+  }
+  static void copy(const std::vector<T>& s, std::vector<T>& d, const CloneMap& map) {
+    d.clear();
+    d.resize(s.size());
+    for (size_t i = 0; i < s.size(); ++i) FieldTraits<T>::copy(s[i], d[i], map);
+  }
+};
+
+// --- references ------------------------------------------------------------------
+
+std::string refPath(const SceneObject* o);  // path for dumps, "" when empty
+Ref<SceneObject> objectRef(SceneObject& o);
+Ref<Transform> transformRef(SceneObject& o);
+SceneObject* objectOf(Transform& t);
+SceneObject* objectOf(Component& c);
+
+// Object references: a path string ("Vehicles/Car01", "@Projectile") or null.
+template <>
+struct FieldTraits<Ref<SceneObject>> {
+  static void load(Ref<SceneObject>& v, const Json& j, LoadContext& ctx) {
+    v.reset();
+    if (j.is_null()) return;
+    if (!j.is_string()) throw FieldError("expected an object path or null");
+    if (j.get<std::string>().empty()) return;
+    Ref<SceneObject>* slot = &v;
+    ctx.resolveObjectLater(j.get<std::string>(), [slot](SceneObject& o) {
+      *slot = objectRef(o);
+      return std::string();
+    });
+  }
+  static Json dump(const Ref<SceneObject>& v) {
+    return v ? Json(refPath(v.get())) : Json(nullptr);
+  }
+  static void copy(const Ref<SceneObject>& s, Ref<SceneObject>& d, const CloneMap& map) {
+    if (!s) {
+      d.reset();
+      return;
+    }
+    d = objectRef(*map.mapObject(s.get()));
+  }
+};
+
+template <>
+struct FieldTraits<Ref<Transform>> {
+  static void load(Ref<Transform>& v, const Json& j, LoadContext& ctx) {
+    v.reset();
+    if (j.is_null()) return;
+    if (!j.is_string()) throw FieldError("expected an object path or null");
+    if (j.get<std::string>().empty()) return;
+    Ref<Transform>* slot = &v;
+    ctx.resolveObjectLater(j.get<std::string>(), [slot](SceneObject& o) {
+      *slot = transformRef(o);
+      return std::string();
+    });
+  }
+  static Json dump(const Ref<Transform>& v) {
+    return v ? Json(refPath(objectOf(*v.get()))) : Json(nullptr);
+  }
+  static void copy(const Ref<Transform>& s, Ref<Transform>& d, const CloneMap& map) {
+    if (!s) {
+      d.reset();
+      return;
+    }
+    d = transformRef(*map.mapObject(objectOf(*s.get())));
+  }
+};
+
+// Component references name the object; its first component of the field's
+// type is taken.
+template <class C>
+  requires std::is_base_of_v<Component, C>
+struct FieldTraits<Ref<C>> {
+  static void load(Ref<C>& v, const Json& j, LoadContext& ctx) {
+    v.reset();
+    if (j.is_null()) return;
+    if (!j.is_string()) throw FieldError("expected an object path or null");
+    if (j.get<std::string>().empty()) return;
+    Ref<C>* slot = &v;
+    ctx.resolveObjectLater(j.get<std::string>(), [slot](SceneObject& o) -> std::string {
+      C* c = findFirst(o);
+      if (!c) return std::string("the object has no ") + typeLabel();
+      *slot = c->template ref<C>();
+      return {};
+    });
+  }
+  static Json dump(const Ref<C>& v) { return v ? Json(refPath(objectOf(*v.get()))) : Json(nullptr); }
+  static void copy(const Ref<C>& s, Ref<C>& d, const CloneMap& map) {
+    if (!s) {
+      d.reset();
+      return;
+    }
+    d = static_cast<C*>(map.mapComponent(s.get()))->template ref<C>();
+  }
+
+ private:
+  static C* findFirst(SceneObject& o);
+  static std::string typeLabel() {
+    if constexpr (requires { C::kComponentName; }) return C::kComponentName;
+    else return "component of the expected type";
+  }
+};
+
+}  // namespace plat
+
+#include "platform/scene_object.h"
+
+template <class C>
+  requires std::is_base_of_v<plat::Component, C>
+C* plat::FieldTraits<plat::Ref<C>>::findFirst(plat::SceneObject& o) {
+  return o.getComponent<C>();
+}

@@ -45,7 +45,15 @@ struct Fields {
   }
 };
 
-std::string quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string quoted(std::string_view s) {
+  // Appended piecewise: GCC 12 at -O3 raises a false -Wrestrict on "'" + std::string(s).
+  std::string out;
+  out.reserve(s.size() + 2);
+  out += '\'';
+  out += s;
+  out += '\'';
+  return out;
+}
 
 class LineParser {
  public:

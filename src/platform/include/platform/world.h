@@ -144,6 +144,7 @@ class World {
   friend class SceneObject;
   friend class Component;
   friend class Transform;
+  friend class SceneLoader;
 
   struct Wait {
     RoutineState* routine;

@@ -14,7 +14,7 @@ namespace plat {
 inline constexpr float kPi = 3.14159265358979323846f;
 inline constexpr float kDegToRad = kPi / 180.0f;
 inline constexpr float kRadToDeg = 180.0f / kPi;
-// Below this length a vector counts as zero when normalised.
+// At or below this length a vector counts as zero when normalised.
 inline constexpr float kNormaliseEpsilon = 1e-5f;
 
 struct Vec2 {

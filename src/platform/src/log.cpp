@@ -1,0 +1,128 @@
+#include "platform/log.h"
+
+#include <algorithm>
+
+namespace plat {
+
+namespace {
+
+// Never destroyed: a sink with static storage may unregister itself from its
+// destructor after every other static is gone.
+std::vector<LogSink*>& sinks() {
+  static auto* registered = new std::vector<LogSink*>();
+  return *registered;
+}
+
+bool registered(const LogSink* sink) {
+  const auto& all = sinks();
+  return std::find(all.begin(), all.end(), sink) != all.end();
+}
+
+// A sink that logs from inside write would otherwise recurse without end.
+constexpr int kMaxNesting = 4;
+int nesting = 0;
+
+}  // namespace
+
+std::string_view levelName(LogLevel level) {
+  switch (level) {
+    case LogLevel::info: return "info";
+    case LogLevel::warning: return "warning";
+    case LogLevel::error: return "error";
+  }
+  return "error";
+}
+
+LogSink::~LogSink() { log::removeSink(this); }
+
+namespace log {
+
+void write(LogLevel level, std::string_view text) {
+  if (sinks().empty() || nesting >= kMaxNesting) return;
+  struct Depth {
+    Depth() { ++nesting; }
+    ~Depth() { --nesting; }
+  } depth;
+  // A copy, because a sink may change the registrations while it writes; each
+  // one is checked again before its turn so a removed sink is never called.
+  const std::vector<LogSink*> snapshot = sinks();
+  for (LogSink* sink : snapshot) {
+    if (registered(sink)) sink->write(level, text);
+  }
+}
+
+void info(std::string_view text) { write(LogLevel::info, text); }
+void warning(std::string_view text) { write(LogLevel::warning, text); }
+void error(std::string_view text) { write(LogLevel::error, text); }
+
+void addSink(LogSink* sink) {
+  if (sink != nullptr && !registered(sink)) sinks().push_back(sink);
+}
+
+void removeSink(LogSink* sink) {
+  auto& all = sinks();
+  all.erase(std::remove(all.begin(), all.end(), sink), all.end());
+}
+
+bool hasSink(const LogSink* sink) { return sink != nullptr && registered(sink); }
+
+}  // namespace log
+
+void TerminalSink::write(LogLevel level, std::string_view text) {
+  std::FILE* stream = level == LogLevel::info ? out_ : err_;
+  if (stream == nullptr) return;
+  const std::string_view name = levelName(level);
+  std::fputc('[', stream);
+  std::fwrite(name.data(), 1, name.size(), stream);
+  std::fputs("] ", stream);
+  std::fwrite(text.data(), 1, text.size(), stream);
+  std::fputc('\n', stream);
+  std::fflush(stream);
+}
+
+FileSink::FileSink(const std::filesystem::path& path) : path_(path) {
+  file_ = std::fopen(path.c_str(), "wb");
+}
+
+FileSink::~FileSink() {
+  if (file_ != nullptr) std::fclose(file_);
+}
+
+void FileSink::write(LogLevel level, std::string_view text) {
+  if (file_ == nullptr) return;
+  // One buffer and one fwrite, so an entry is never split by a short write
+  // between its level and its text.
+  const std::string_view name = levelName(level);
+  std::string line;
+  line.reserve(name.size() + text.size() + 2);
+  line.append(name).append(1, '\t').append(text).append(1, '\n');
+  std::fwrite(line.data(), 1, line.size(), file_);
+  std::fflush(file_);
+}
+
+void CaptureSink::write(LogLevel level, std::string_view text) {
+  entries_.push_back({level, std::string(text)});
+}
+
+std::vector<std::string> CaptureSink::lines() const {
+  std::vector<std::string> texts;
+  texts.reserve(entries_.size());
+  for (const Entry& entry : entries_) texts.push_back(entry.text);
+  return texts;
+}
+
+bool CaptureSink::contains(std::string_view substring) const { return count(substring) > 0; }
+
+std::size_t CaptureSink::count(std::string_view substring) const {
+  return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
+    return e.text.find(substring) != std::string::npos;
+  }));
+}
+
+std::size_t CaptureSink::count(LogLevel level, std::string_view substring) const {
+  return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
+    return e.level == level && e.text.find(substring) != std::string::npos;
+  }));
+}
+
+}  // namespace plat

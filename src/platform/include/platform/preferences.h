@@ -1,0 +1,49 @@
+// The key-value store of settings that outlive a run, with integer values.
+//
+// The store lives in memory; the file is read once by the constructor and
+// written only by save(). On disk it is a JSON object of integers with its
+// keys in sorted order, e.g. {"SelectedVehicle": 2}.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+class PreferenceStore {
+ public:
+  // Loads `file`. A missing file gives an empty store silently. A file that
+  // cannot be read or is not a JSON object of integers (within int range)
+  // gives an empty store and one warning naming it, and is renamed aside to
+  // "<file>.bad" (or "<file>.bad.1", ".bad.2", ... when taken) so the next
+  // save cannot destroy what the player may want back.
+  explicit PreferenceStore(std::filesystem::path file);
+
+  // $XDG_DATA_HOME/vandel-combat/preferences.json when XDG_DATA_HOME is an
+  // absolute path, else $HOME/.local/share/vandel-combat/preferences.json.
+  static std::filesystem::path defaultPath();
+
+  const std::filesystem::path& file() const { return file_; }
+
+  int getInt(std::string_view key, int fallback = 0) const;
+  void setInt(std::string_view key, int value);
+  bool hasKey(std::string_view key) const;
+  void deleteKey(std::string_view key);
+
+  // Writes the whole store: creates the folder if needed, writes "<file>.tmp"
+  // beside the target, syncs it to disk and renames it over the target, so
+  // the target always holds either the previous or the new content. On
+  // failure logs a warning, leaves the target as it was and returns false.
+  bool save();
+
+ private:
+  void load();
+
+  std::filesystem::path file_;
+  std::map<std::string, int, std::less<>> values_;
+};
+
+}  // namespace plat

@@ -51,6 +51,7 @@ World::~World() {
 // Components created during a frame get their first frame in the next one.
 // ---------------------------------------------------------------------------
 void World::runFrame(double realDeltaTime, const InputFrame& in) {
+  inFrame_ = true;
   input_.beginFrame(in);
 
   double dt = std::clamp(realDeltaTime, 0.0, maxFrameTime_);
@@ -79,6 +80,7 @@ void World::runFrame(double realDeltaTime, const InputFrame& in) {
 
   processRemovals();
   ++frameCount_;
+  inFrame_ = false;
 }
 
 void World::runPhysicsStep() {
@@ -142,7 +144,9 @@ void World::resume(RoutineState* s) {
 
 void World::suspendRoutine(RoutineState& s, WaitKind kind, double seconds) {
   if (s.stopRequested) return;  // destroyed by resume() once control returns
-  waits_.push_back({&s, kind, time() + seconds, frameCount_, physicsSteps_});
+  // Outside runFrame the coming frame already counts as the next one.
+  int64_t frame = static_cast<int64_t>(frameCount_) - (inFrame_ ? 0 : 1);
+  waits_.push_back({&s, kind, time() + seconds, frame, physicsSteps_});
 }
 
 void World::stopRoutine(Component& owner, RoutineId id) {
@@ -176,9 +180,9 @@ void World::resumeWaits(bool physics) {
     if (physics) {
       due = w.kind == WaitKind::PhysicsStep && w.physicsStep < physicsSteps_;
     } else if (w.kind == WaitKind::Frame) {
-      due = w.frame < frameCount_;
+      due = w.frame < static_cast<int64_t>(frameCount_);
     } else if (w.kind == WaitKind::Seconds) {
-      due = w.frame < frameCount_ && clock_ >= w.wakeAt;
+      due = w.frame < static_cast<int64_t>(frameCount_) && clock_ >= w.wakeAt;
     } else {
       due = false;
     }
@@ -327,7 +331,7 @@ SceneObject* World::findFirstWithTag(std::string_view tag) const {
   return nullptr;
 }
 
-static SceneObject* findInList(const std::vector<SceneObject*>& list, std::string_view path) {
+SceneObject* World::findByPath(const std::vector<SceneObject*>& list, std::string_view path) {
   size_t slash = path.find('/');
   std::string_view head = path.substr(0, slash);
   for (SceneObject* o : list) {
@@ -346,8 +350,8 @@ static SceneObject* findInList(const std::vector<SceneObject*>& list, std::strin
 }
 
 SceneObject* World::findObject(std::string_view path) const {
-  if (!path.empty() && path[0] == '@') return findInList(templateRoots_, path.substr(1));
-  return findInList(roots_, path);
+  if (!path.empty() && path[0] == '@') return findByPath(templateRoots_, path.substr(1));
+  return findByPath(roots_, path);
 }
 
 SceneObject* World::findTemplate(std::string_view name) const {

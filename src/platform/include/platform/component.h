@@ -84,6 +84,7 @@ class Component {
  private:
   friend class World;
   friend class SceneObject;
+  friend class SceneLoader;
   SceneObject* object_ = nullptr;
   bool enabled_ = true;
   bool created_ = false;

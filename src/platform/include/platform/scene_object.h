@@ -85,6 +85,7 @@ class Transform {
  private:
   friend class SceneObject;
   friend class World;
+  friend class SceneLoader;
   void changed();
   SceneObject* object_ = nullptr;
   Vec3 localPosition_{};

@@ -84,6 +84,8 @@ class World {
   // "A/B/C" through the live top level; "@T/B" through the templates.
   SceneObject* findObject(std::string_view path) const;
   SceneObject* findTemplate(std::string_view name) const;
+  // Path lookup below a given list of top-level objects.
+  static SceneObject* findByPath(const std::vector<SceneObject*>& tops, std::string_view path);
 
   // --- queries ---------------------------------------------------------------
   // Every live component of type T (or derived) on an active object, in
@@ -150,7 +152,7 @@ class World {
     RoutineState* routine;
     WaitKind kind;
     double wakeAt;
-    uint64_t frame;        // frame in which it suspended
+    int64_t frame;         // frame in which it suspended (-1 before the first)
     uint64_t physicsStep;  // physics steps run when it suspended
   };
   struct DelayedRemoval {
@@ -215,6 +217,7 @@ class World {
   uint64_t frameCount_ = 0;
   uint64_t physicsSteps_ = 0;
   bool inPhysicsStep_ = false;
+  bool inFrame_ = false;
 };
 
 template <class T>

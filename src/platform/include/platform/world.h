@@ -21,6 +21,7 @@
 namespace plat {
 
 struct RoutineState;
+class PreferenceStore;
 
 // A subsystem of the engine driven by the frame loop. Each hook runs at its
 // place in World::runFrame.
@@ -121,6 +122,13 @@ class World {
   InputState& input() { return input_; }
   Random& random() { return random_; }
 
+  // The key-value store that outlives a run; null when the session has none.
+  PreferenceStore* preferences() const { return preferences_; }
+  void setPreferences(PreferenceStore* p) { preferences_ = p; }
+  // Asked by the game's quit action; the session loop ends after this frame.
+  void requestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
   // --- systems -------------------------------------------------------------------
   template <class T>
   T& addSystem(std::unique_ptr<T> s) {
@@ -207,6 +215,8 @@ class World {
 
   InputState input_;
   Random random_;
+  PreferenceStore* preferences_ = nullptr;
+  bool quitRequested_ = false;
 
   double fixedDeltaTime_;
   double maxFrameTime_;

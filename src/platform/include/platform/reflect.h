@@ -208,11 +208,14 @@ const ComponentType& componentTypeOf() {
   return detail::registerType<C>(C::kComponentName);
 }
 
-// In one .cpp per type: registers it before main() runs.
-#define PLAT_COMPONENT(Type)                                                       \
-  namespace {                                                                      \
-  [[maybe_unused]] const ::plat::ComponentType& plat_registered_##Type =          \
-      ::plat::componentTypeOf<Type>();                                             \
+// In one .cpp per type: registers it before main() runs. Qualified names
+// (PLAT_COMPONENT(plat::Light)) are fine.
+#define PLAT_COMPONENT_CAT2(a, b) a##b
+#define PLAT_COMPONENT_CAT(a, b) PLAT_COMPONENT_CAT2(a, b)
+#define PLAT_COMPONENT(...)                                                            \
+  namespace {                                                                          \
+  [[maybe_unused]] const ::plat::ComponentType& PLAT_COMPONENT_CAT(plat_registered_, __COUNTER__) = \
+      ::plat::componentTypeOf<__VA_ARGS__>();                                          \
   }
 
 // --- field traits of the basic types -------------------------------------------

@@ -2,12 +2,21 @@
 
 #include <cstdlib>
 
+#include "platform/audio.h"
+#include "platform/render_world.h"
+#include "platform/ui_system.h"
+
 namespace plat {
 
 std::unique_ptr<World> createWorld(const EngineConfig& config) {
   WorldSettings settings;
   settings.seed = config.seed;
   auto world = std::make_unique<World>(settings);
+  // The drawing and sound back ends start as the null ones; a window swaps in
+  // the real ones, so headless and windowed runs share every other step.
+  RenderWorld::install(*world).setScreenSize(config.screenWidth, config.screenHeight);
+  AudioWorld::install(*world);
+  world->addSystem(std::make_unique<UiSystem>(*world)).setScreenSize(config.screenWidth, config.screenHeight);
   return world;
 }
 

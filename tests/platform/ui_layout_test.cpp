@@ -113,6 +113,21 @@ TEST_F(UiLayout, ChildrenAreLaidOutInTheirParentRectThroughPlainObjects) {
   expectNear(loose.worldCorners()[2], {15, 15});
 }
 
+TEST_F(UiLayout, CanvasInsideAnotherIsLaidOutAsAPlainRectangle) {
+  Canvas& outer = makeCanvas("UI");
+  UiRect& panel = makeRect("Panel", outer.object(), {0, 0}, {100, 100}, {400, 200});
+  Canvas& inner = panel.object().addComponent<Canvas>();
+  inner.referenceResolution = {100, 100};  // would scale by 7.2 if it were a root
+  UiRect& child = makeRect("Child", panel.object(), {1, 1}, {0, 0}, {50, 50});
+
+  EXPECT_TRUE(outer.isRootCanvas());
+  EXPECT_FALSE(inner.isRootCanvas());
+  EXPECT_EQ(child.parentRect(), &panel);
+  EXPECT_EQ(child.canvas(), &outer);
+  expectNear(child.worldCorners()[0], {450, 250});
+  expectNear(child.worldCorners()[2], {500, 300});
+}
+
 TEST_F(UiLayout, RotationTurnsTheRectangleCounterClockwiseAboutItsPivot) {
   Canvas& canvas = makeCanvas("UI");
   UiRect& r = makeCentred("R", canvas.object(), {100, 0}, {200, 100});

@@ -114,6 +114,20 @@ TEST_F(UiRouting, InactiveObjectsAndSwitchedOffComponentsAreSeenThrough) {
   hidden.setActive(false);
   makeTarget("InHidden", hidden, {0, 0}, {100, 100});
   EXPECT_EQ(hitName(kCentre), "Over");
+
+  std::vector<std::string> drawn;
+  for (SceneObject* o : ui.drawList()) drawn.push_back(o->name());
+  EXPECT_EQ(drawn, (std::vector<std::string>{"UI", "Under", "Over"}));
+}
+
+TEST_F(UiRouting, CanvasInsideAnotherKeepsItsPlaceInTheOuterOrder) {
+  auto& nested = makeTarget("Nested", *canvas, {0, 0}, {100, 100});
+  nested.object().addComponent<Canvas>().sortOrder = 100;
+  makeTarget("Later", *canvas, {0, 0}, {100, 100});
+  EXPECT_EQ(hitName(kCentre), "Later");
+  std::vector<std::string> drawn;
+  for (SceneObject* o : ui.drawList()) drawn.push_back(o->name());
+  EXPECT_EQ(drawn, (std::vector<std::string>{"UI", "Nested", "Later"}));
 }
 
 TEST_F(UiRouting, OnlyRaycastTargetsBlockWhatLiesBelow) {

@@ -128,6 +128,23 @@ TEST_F(UiLayout, CanvasInsideAnotherIsLaidOutAsAPlainRectangle) {
   expectNear(child.worldCorners()[2], {500, 300});
 }
 
+TEST_F(UiLayout, WorldSpaceCanvasLaysOutInItsOwnRectangleAtOneUnitPerUnit) {
+  Canvas& panel = makeCanvas("HealthBarPanel");
+  panel.renderMode = CanvasRenderMode::WorldSpace;
+  UiRect& own = panel.object().addComponent<UiRect>();
+  own.setSizeDelta({2, 0.4f});
+  own.setAnchors({0, 0}, {0, 0});  // ignored
+  panel.object().transform().setLocalPosition({30, 2, 40});  // the 3D placement, not layout
+  UiRect& fill = make("Fill", &panel.object()).addComponent<UiRect>();
+  fill.setAnchors({0, 0}, {0.5f, 1});
+  fill.setSizeDelta({0, 0});
+
+  ui.setScreenSize(2560, 1440);  // screen size has no say
+  EXPECT_EQ(panel.scaleFactor(), 1);
+  expectNear(fill.worldCorners()[0], {-1, -0.2f}, 1e-5f, "bottom-left");
+  expectNear(fill.worldCorners()[2], {0, 0.2f}, 1e-5f, "top-right");
+}
+
 TEST_F(UiLayout, RotationTurnsTheRectangleCounterClockwiseAboutItsPivot) {
   Canvas& canvas = makeCanvas("UI");
   UiRect& r = makeCentred("R", canvas.object(), {100, 0}, {200, 100});

@@ -120,6 +120,19 @@ TEST_F(UiRouting, InactiveObjectsAndSwitchedOffComponentsAreSeenThrough) {
   EXPECT_EQ(drawn, (std::vector<std::string>{"UI", "Under", "Over"}));
 }
 
+TEST_F(UiRouting, WorldSpaceCanvasesTakeNoPointerEvents) {
+  auto& hud = makeTarget("Hud", *canvas, {0, 0}, {100, 100});
+  Canvas& bars = makeCanvas("Bars", 10);
+  bars.renderMode = CanvasRenderMode::WorldSpace;
+  bars.referenceResolution = {4000, 4000};  // its plane covers any screen point
+  makeTarget("Bar", bars.object(), {0, 0}, {4000, 4000});
+
+  EXPECT_EQ(hitName(kCentre), "Hud");
+  ui.pointerDown(kCentre);
+  EXPECT_EQ(hud.moments(), (std::vector<std::string>{"down"}));
+  for (SceneObject* o : ui.drawList()) EXPECT_NE(o->name(), "Bar");
+}
+
 TEST_F(UiRouting, CanvasInsideAnotherKeepsItsPlaceInTheOuterOrder) {
   auto& nested = makeTarget("Nested", *canvas, {0, 0}, {100, 100});
   nested.object().addComponent<Canvas>().sortOrder = 100;

@@ -44,23 +44,38 @@ struct Rect {
   constexpr bool operator==(const Rect&) const = default;
 };
 
-// The root of an overlay user interface. Content is authored at
+enum class CanvasRenderMode {
+  ScreenSpaceOverlay,  // drawn over the whole screen; takes pointer events
+  WorldSpace,          // a panel placed in the 3D scene by the canvas object's transform
+};
+
+// The root of a user interface. An overlay canvas's content is authored at
 // `referenceResolution` and scaled to the screen: the scale is the width ratio
 // and the height ratio blended in log space by `matchWidthOrHeight` (0: follow
 // the width, 1: follow the height, values outside 0..1 are clamped). Canvases
 // draw in ascending `sortOrder`, so a higher order lies on top; equal orders
 // keep creation order. A Canvas below another Canvas's object is part of the
 // outer canvas and its own fields are not used.
+//
+// A world-space canvas takes no pointer events and is not in the overlay's
+// drawing order. Its content is laid out in the canvas object's own UiRect
+// (its sizeDelta about its pivot; anchors ignored), or in a rectangle of
+// referenceResolution about the centre without one, at one unit per unit:
+// the "screen" positions of its rectangles (worldCorners, localToScreen) are
+// points in the canvas object's local X-Y plane, which its transform carries
+// into the world.
 class Canvas : public Component {
  public:
   PLAT_COMPONENT_BODY(Canvas)
   static void describe(TypeBuilder<Canvas>& t);
 
+  CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpaceOverlay;
   Vec2 referenceResolution{1280, 720};
   float matchWidthOrHeight = 0.5f;
   int sortOrder = 0;
 
-  // Pixels per canvas unit at the current screen size.
+  bool isOverlay() const { return renderMode == CanvasRenderMode::ScreenSpaceOverlay; }
+  // Pixels per canvas unit at the current screen size (1 in world space).
   float scaleFactor() const;
   // The screen size in pixels that this canvas covers.
   Vec2 screenSize() const;
@@ -132,3 +147,6 @@ bool screenPointToLocalPointInRectangle(const UiRect& rect, Vec2 screen, Vec2& l
 bool rectContainsScreenPoint(const UiRect& rect, Vec2 screen);
 
 }  // namespace plat
+
+PLAT_ENUM_NAMES(plat::CanvasRenderMode, {{plat::CanvasRenderMode::ScreenSpaceOverlay, "ScreenSpaceOverlay"},
+                                         {plat::CanvasRenderMode::WorldSpace, "WorldSpace"}})

@@ -2,7 +2,7 @@
 // pointer events to elements.
 //
 // Routing. A press goes to the topmost element under the pointer that takes
-// presses: among the active objects of the enabled root canvases, in drawing
+// presses: among the active objects of the enabled overlay canvases, in drawing
 // order (canvases by ascending sortOrder, then depth-first within a canvas,
 // an object before its children and later siblings over earlier ones), the
 // last one whose rectangle contains the point and which carries an enabled
@@ -72,7 +72,7 @@ class UiSystem : public WorldSystem {
   SceneObject* capturedBy(int pointerId) const;
 
   // The objects with a UiRect (and the canvas objects) of the enabled root
-  // canvases, active ones only, in drawing order.
+  // overlay canvases, active ones only, in drawing order.
   std::vector<SceneObject*> drawList() const;
 
   // The rectangle's centre in screen pixels.

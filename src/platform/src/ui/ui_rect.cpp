@@ -23,6 +23,7 @@ Vec2 mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
 // --- Canvas ------------------------------------------------------------------
 
 void Canvas::describe(TypeBuilder<Canvas>& t) {
+  t.field("renderMode", &Canvas::renderMode);
   t.field("referenceResolution", &Canvas::referenceResolution);
   t.field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
   t.field("sortOrder", &Canvas::sortOrder);
@@ -31,6 +32,7 @@ void Canvas::describe(TypeBuilder<Canvas>& t) {
 Vec2 Canvas::screenSize() const { return UiSystem::screenSizeOf(world()); }
 
 float Canvas::scaleFactor() const {
+  if (!isOverlay()) return 1;
   const Vec2 screen = screenSize();
   const Vec2 ref = referenceResolution;
   if (!(ref.x > 0 && ref.y > 0)) return 1;
@@ -129,7 +131,16 @@ Frame screenFrame(Vec2 screenSize, float scale) {
 
 Frame canvasFrame(const Canvas& canvas) {
   // An overlay canvas ignores its transform: it is the screen.
-  return screenFrame(canvas.screenSize(), canvas.scaleFactor());
+  if (canvas.isOverlay()) return screenFrame(canvas.screenSize(), canvas.scaleFactor());
+  Frame f;  // identity: the canvas object's local plane
+  if (const UiRect* own = canvas.object().getComponent<UiRect>()) {
+    const Vec2 size = own->sizeDelta(), pivot = own->pivot();
+    f.rect = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+  } else {
+    const Vec2 size = canvas.referenceResolution;
+    f.rect = {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
+  }
+  return f;
 }
 
 Frame parentFrameOf(const SceneObject& o) {

@@ -110,7 +110,7 @@ Vec2 UiSystem::screenCenterOf(const UiRect& rect) {
 std::vector<SceneObject*> UiSystem::drawList() const {
   std::vector<Canvas*> roots;
   for (Canvas* c : world_->findAll<Canvas>())
-    if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
+    if (c->isActiveAndEnabled() && c->isOverlay() && c->isRootCanvas()) roots.push_back(c);
   std::stable_sort(roots.begin(), roots.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
   std::vector<SceneObject*> out;

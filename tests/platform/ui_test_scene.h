@@ -2,11 +2,20 @@
 // rectangles, and a component that records the pointer moments it receives.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/ui.h"
 #include "support/world_fixture.h"
+
+namespace plat {
+// Readable values in failure messages.
+inline void PrintTo(const Vec2& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ")"; }
+inline void PrintTo(const Rect& r, std::ostream* os) {
+  *os << "{x " << r.x << ", y " << r.y << ", w " << r.width << ", h " << r.height << "}";
+}
+}  // namespace plat
 
 namespace vctest {
 

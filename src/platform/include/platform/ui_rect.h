@@ -1,10 +1,12 @@
-// Screen-overlay canvases and the rectangles laid out on them.
+// Canvases (screen overlays, or panels placed in the world) and the
+// rectangles laid out on them.
 //
 // Screen coordinates are pixels with the origin at the bottom-left corner of
 // the screen, +x right and +y up (the same convention as pointer events).
 //
-// A Canvas is the top of a tree of UiRects: its rectangle covers the whole
-// screen, measured in canvas units, where one unit is `scaleFactor()` pixels.
+// A Canvas is the top of a tree of UiRects: an overlay canvas's rectangle
+// covers the whole screen, measured in canvas units, where one unit is
+// `scaleFactor()` pixels.
 // Each UiRect is placed inside its parent rectangle: the UiRect on the nearest
 // ancestor object that has one, or the canvas when the nearest such ancestor
 // is the canvas object. Objects without a UiRect in between are transparent to

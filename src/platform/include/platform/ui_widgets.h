@@ -101,7 +101,8 @@ enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom 
 
 // A value between a minimum and a maximum, always kept inside them (the two
 // bounds may be given in either order). With wholeNumbers the value is
-// rounded to the nearest integer. `onValueChanged` runs whenever the value
+// rounded to the nearest integer before it is held inside the bounds (so
+// fractional bounds still hold). `onValueChanged` runs whenever the value
 // actually changes (setValue, a bound that pushes it, or a drag), after the
 // change.
 //

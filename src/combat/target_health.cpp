@@ -3,6 +3,8 @@
 #include "enemies/victory_manager.h"
 #include "platform/log.h"
 #include "platform/numbers.h"
+#include "platform/physics_body.h"
+#include "platform/physics_world.h"
 #include "platform/world.h"
 
 using plat::Quat;
@@ -19,9 +21,14 @@ void TargetHealth::describe(plat::TypeBuilder<TargetHealth>& t) {
 
 void TargetHealth::onFirstFrame() {
   maxHealth = health;
+  rb.reset();
+  if (auto* body = object().getComponent<plat::RigidBody>()) rb = body->ref<plat::RigidBody>();
   if (respawnPoint) {
     respawnPosition = respawnPoint->position();
     respawnRotation = respawnPoint->rotation();
+  } else if (rb) {
+    respawnPosition = rb->position();
+    respawnRotation = rb->rotation();
   } else {
     respawnPosition = transform().position();
     respawnRotation = transform().rotation();
@@ -64,10 +71,22 @@ void TargetHealth::DestroyTarget() {
 
 plat::Routine TargetHealth::RespawnPlayerVehicle() {
   plat::log::info("JOGADOR DESTRUIDO EM: " + plat::vecForm(transform().position()));
+  if (rb) {
+    rb->setVelocity(Vec3::zero());
+    rb->setAngularVelocity(Vec3::zero());
+  }
   SetVehicleVisible(false);
   co_await plat::waitSeconds(respawnDelay);
 
-  transform().setPositionAndRotation(respawnPosition, respawnRotation);
+  if (rb) {
+    rb->setPosition(respawnPosition);
+    rb->setRotation(respawnRotation);
+    rb->setVelocity(Vec3::zero());
+    rb->setAngularVelocity(Vec3::zero());
+  } else {
+    transform().setPositionAndRotation(respawnPosition, respawnRotation);
+  }
+  if (auto* physics = world().system<plat::PhysicsWorld>()) physics->syncTransforms();
   health = maxHealth;
   SetVehicleVisible(true);
   destroyed = false;

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "platform/physics_body.h"
 #include "platform/reflect.h"
 #include "platform/renderer.h"
 
@@ -49,6 +50,7 @@ class TargetHealth : public plat::Component {
   bool destroyed = false;
   plat::Vec3 respawnPosition;
   plat::Quat respawnRotation;
+  plat::Ref<plat::RigidBody> rb;  // on this object, taken at the first frame; may be empty
   // Every renderer on this object and below it, switched-off ones included,
   // taken once at the first frame.
   std::vector<plat::Ref<plat::Renderer>> vehicleRenderers;

@@ -22,28 +22,26 @@ struct Call {
   VoiceSettings settings;
 };
 
+// Owned by the World (through its AudioWorld), so it outlives the sources
+// that stop their sounds while the World is torn down.
 class RecordingBackend : public AudioBackend {
  public:
-  explicit RecordingBackend(std::vector<Call>& calls) : calls_(calls) {}
-  void play(VoiceId v, const AudioClip& c, const VoiceSettings& s) override { calls_.push_back({"play", v, c.name, s}); }
-  void stop(VoiceId v) override { calls_.push_back({"stop", v, "", {}}); }
-  void update(VoiceId v, const VoiceSettings& s) override { calls_.push_back({"update", v, "", s}); }
+  void play(VoiceId v, const AudioClip& c, const VoiceSettings& s) override { calls.push_back({"play", v, c.name, s}); }
+  void stop(VoiceId v) override { calls.push_back({"stop", v, "", {}}); }
+  void update(VoiceId v, const VoiceSettings& s) override { calls.push_back({"update", v, "", s}); }
   void setListener(Vec3 p, Quat) override { listener = p; }
+  std::vector<Call> calls;
   Vec3 listener{-1, -1, -1};
-
- private:
-  std::vector<Call>& calls_;
 };
 
 class Sounds : public vctest::WorldFixture {
  protected:
-  std::vector<Call> calls;
   RecordingBackend* backend = nullptr;
   AudioWorld& audio = AudioWorld::install(world);
 
   void SetUp() override {
     WorldFixture::SetUp();
-    auto b = std::make_unique<RecordingBackend>(calls);
+    auto b = std::make_unique<RecordingBackend>();
     backend = b.get();
     audio.setBackend(std::move(b));
     audio.registerClip("shot", 0.5);
@@ -53,9 +51,10 @@ class Sounds : public vctest::WorldFixture {
   void run(double seconds) {
     for (int i = 0, n = static_cast<int>(seconds / kStep + 0.5); i < n; ++i) world.runFrame(kStep);
   }
+  std::vector<Call>& calls() const { return backend->calls; }
   size_t count(const std::string& what) const {
     size_t n = 0;
-    for (auto& c : calls) n += c.what == what;
+    for (auto& c : calls()) n += c.what == what;
     return n;
   }
 };
@@ -73,11 +72,11 @@ TEST_F(Sounds, AClipPlaysForItsDurationOnTheGameClock) {
   EXPECT_FALSE(s.isPlaying());
   EXPECT_EQ(s.time(), 0);
   // The device is told when the model ends the sound.
-  ASSERT_EQ(calls.size(), 2u);
-  EXPECT_EQ(calls[0].what, "play");
-  EXPECT_EQ(calls[0].clip, "explosion");
-  EXPECT_EQ(calls[1].what, "stop");
-  EXPECT_EQ(calls[1].voice, calls[0].voice);
+  ASSERT_EQ(calls().size(), 2u);
+  EXPECT_EQ(calls()[0].what, "play");
+  EXPECT_EQ(calls()[0].clip, "explosion");
+  EXPECT_EQ(calls()[1].what, "stop");
+  EXPECT_EQ(calls()[1].voice, calls()[0].voice);
 }
 
 TEST_F(Sounds, NothingEndsAtTimeScaleZeroAndPitchScalesTheLength) {
@@ -115,9 +114,9 @@ TEST_F(Sounds, OneShotsOverlapAndThePlayingTestLastsUntilTheLastEnds) {
   EXPECT_TRUE(s.isPlaying());
   run(0.5);
   EXPECT_FALSE(s.isPlaying());
-  ASSERT_EQ(calls[0].what, "play");
-  EXPECT_FLOAT_EQ(calls[0].settings.volume, 0.4f);  // source volume × one-shot scale
-  EXPECT_FALSE(calls[0].settings.loop);
+  ASSERT_EQ(calls()[0].what, "play");
+  EXPECT_FLOAT_EQ(calls()[0].settings.volume, 0.4f);  // source volume × one-shot scale
+  EXPECT_FALSE(calls()[0].settings.loop);
   EXPECT_EQ(count("play"), 3u);
   EXPECT_EQ(count("stop"), 3u);
 }
@@ -147,7 +146,7 @@ TEST_F(Sounds, ALoopingClipPlaysUntilStopped) {
   run(10);
   EXPECT_TRUE(engine.isPlaying());
   EXPECT_LT(engine.time(), 0.5);
-  EXPECT_TRUE(calls[0].settings.loop);
+  EXPECT_TRUE(calls()[0].settings.loop);
   engine.stop();
   EXPECT_FALSE(engine.isPlaying());
 }
@@ -164,7 +163,7 @@ TEST_F(Sounds, AnUnknownClipPlaysForNoTimeAndIsReportedOncePerName) {
   EXPECT_FALSE(b.isPlaying());
   EXPECT_EQ(logs.count(LogLevel::warning, "'missing'"), 1u);
   EXPECT_EQ(logs.count(LogLevel::warning, "'other'"), 1u);
-  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(calls().empty());
   // An empty clip name is "no sound", not an unknown clip.
   SoundSource& c = source("C");
   c.play();
@@ -203,9 +202,9 @@ TEST_F(Sounds, TheDeviceFollowsMovesOfPlacedSoundsAndTheMainCamera) {
   s.volume = 0.5f;
   run(0.125);
   ASSERT_EQ(count("update"), 1u);
-  EXPECT_EQ(calls.back().settings.position, Vec3(3, 0, 0));
-  EXPECT_FLOAT_EQ(calls.back().settings.volume, 0.5f);
-  EXPECT_FLOAT_EQ(calls.back().settings.spatialBlend, 1);
+  EXPECT_EQ(calls().back().settings.position, Vec3(3, 0, 0));
+  EXPECT_FLOAT_EQ(calls().back().settings.volume, 0.5f);
+  EXPECT_FLOAT_EQ(calls().back().settings.spatialBlend, 1);
 
   SceneObject& cam = make("Camera");
   cam.setTag("MainCamera");

@@ -14,7 +14,7 @@ class EnterCarButton : public plat::Component {
   // The latch's value, cleared in every case.
   static bool ConsumePress();
 
-  // Tests and scene resets only.
+  // Tests only.
   static void ResetLatch() { pressRequested = false; }
   static bool IsPressPending() { return pressRequested; }
 

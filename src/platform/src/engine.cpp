@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/audio.h"
+#include "platform/physics.h"
 #include "platform/render_world.h"
 #include "platform/ui_system.h"
 
@@ -14,6 +15,7 @@ std::unique_ptr<World> createWorld(const EngineConfig& config) {
   auto world = std::make_unique<World>(settings);
   // The drawing and sound back ends start as the null ones; a window swaps in
   // the real ones, so headless and windowed runs share every other step.
+  world->addSystem(std::make_unique<PhysicsWorld>(*world));
   RenderWorld::install(*world).setScreenSize(config.screenWidth, config.screenHeight);
   AudioWorld::install(*world);
   world->addSystem(std::make_unique<UiSystem>(*world)).setScreenSize(config.screenWidth, config.screenHeight);

@@ -1,0 +1,266 @@
+#!/usr/bin/env python3
+"""Writes assets/scenes/base01.json, the Base 01 map.
+
+The scene file is the data the game reads; this script is how we author it,
+so repeated props (walls, rocks, ramps) stay consistent. Edit here, run
+`tools/scenes/base01.py`, and commit both files.
+"""
+import json
+import math
+import os
+import random
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+OUT = os.path.join(ROOT, "assets", "scenes", "base01.json")
+
+# Layers: 0 default (ground, props), 8 player vehicles, 9 walking player,
+# 10 projectiles, 11 enemies.
+LAYER_VEHICLE, LAYER_PLAYER = 8, 9
+
+rng = random.Random(1)
+
+
+def obj(name, pos=None, rot=None, scale=None, components=None, children=None, **extra):
+    o = {"name": name}
+    if pos is not None:
+        o["position"] = [round(v, 3) for v in pos]
+    if rot is not None:
+        o["rotation"] = [round(v, 3) for v in rot]
+    if scale is not None:
+        o["scale"] = [round(v, 3) for v in scale]
+    o.update(extra)
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def mesh(kind, material, shadows=True):
+    return {"type": "MeshRenderer", "mesh": kind, "material": material, "castShadows": shadows}
+
+
+def solid_box(name, pos, size, material, rot=None, layer=None):
+    """A static box prop: drawn and collidable, scaled by its transform."""
+    o = obj(name, pos, rot, size,
+            [mesh("Box", material), {"type": "BoxCollider", "size": [1, 1, 1]}])
+    if layer is not None:
+        o["layer"] = layer
+    return o
+
+
+MATERIALS = {
+    "Sky": {"color": [0.42, 0.62, 0.88], "colors": {"_HorizonColor": [0.82, 0.86, 0.9], "_GroundColor": [0.36, 0.33, 0.3]},
+            "floats": {"_Rotation": 0}},
+    "Ground": {"color": [0.36, 0.46, 0.25]},
+    "GroundDry": {"color": [0.52, 0.47, 0.31]},
+    "GroundDark": {"color": [0.27, 0.36, 0.2]},
+    "Dirt": {"color": [0.45, 0.36, 0.25]},
+    "Rock": {"color": [0.45, 0.44, 0.42]},
+    "Concrete": {"color": [0.62, 0.61, 0.58]},
+    "ConcreteDark": {"color": [0.4, 0.4, 0.4]},
+    "MetalRoof": {"color": [0.32, 0.36, 0.4]},
+    "Crate": {"color": [0.55, 0.4, 0.22]},
+    "BuggyBlue": {"color": [0.12, 0.35, 0.8]},
+    "BuggyGreen": {"color": [0.2, 0.62, 0.25]},
+    "Cabin": {"color": [0.15, 0.17, 0.2]},
+    "Tyre": {"color": [0.08, 0.08, 0.08]},
+    "Dust": {"color": [0.6, 0.52, 0.4, 0.6]},
+    "PlayerSuit": {"color": [0.9, 0.55, 0.1]},
+    "UiPanel": {"color": [0.05, 0.07, 0.1, 0.55]},
+    "Headlight": {"color": [1, 1, 0.85], "colors": {"_EmissionColor": [1.5, 1.5, 1.2]}},
+}
+
+
+def buggy_template():
+    wheels = {"WheelFL": (-0.95, 1.35), "WheelFR": (0.95, 1.35), "WheelRL": (-0.95, -1.35), "WheelRR": (0.95, -1.35)}
+    children = [
+        obj("Body", [0, 0, 0], None, [1.8, 0.5, 3.8], [mesh("Box", "BuggyBlue")]),
+        obj("Cabin", [0, 0.5, -0.3], None, [1.4, 0.5, 1.6], [mesh("Box", "Cabin")]),
+        obj("HeadlightL", [-0.6, 0.05, 1.91], None, [0.3, 0.15, 0.05], [mesh("Box", "Headlight", False)]),
+        obj("HeadlightR", [0.6, 0.05, 1.91], None, [0.3, 0.15, 0.05], [mesh("Box", "Headlight", False)]),
+        # The possession range: reported to the vehicle's root through its body.
+        obj("EnterRange", [0, 0.5, 0], components=[{"type": "BoxCollider", "isTrigger": True, "size": [8, 3, 8]}]),
+    ]
+    for name, (x, z) in wheels.items():
+        children.append(obj(name, [x, -0.05, z], components=[
+            {"type": "WheelCollider", "radius": 0.4, "suspensionDistance": 0.3, "spring": 50000,
+             "damper": 5000, "targetPosition": 0.5}]))
+    tyre = lambda n: obj(n, [0, 0, 0], [0, 0, 90], [0.8, 0.15, 0.8], [mesh("Cylinder", "Tyre")])
+    children.append(obj("PivotFL", [-0.95, -0.2, 1.35], children=[tyre("Tyre")]))
+    children.append(obj("PivotFR", [0.95, -0.2, 1.35], children=[tyre("Tyre")]))
+    children.append(obj("TyreRL", [-0.95, -0.2, -1.35], [0, 0, 90], [0.8, 0.15, 0.8], [mesh("Cylinder", "Tyre")]))
+    children.append(obj("TyreRR", [0.95, -0.2, -1.35], [0, 0, 90], [0.8, 0.15, 0.8], [mesh("Cylinder", "Tyre")]))
+    dust = {"type": "ParticleSystem", "looping": True, "playOnAwake": True, "emissionRate": 25,
+            "startLifetime": 0.8, "startSpeed": 1.5, "startSize": 0.6, "startColor": [0.6, 0.52, 0.4, 0.6],
+            "gravityModifier": -0.05, "shape": "Cone", "coneAngle": 35, "radius": 0.2, "maxParticles": 60,
+            "material": "Dust"}
+    children.append(obj("DustL", [-0.95, -0.55, -1.7], [-160, 0, 0], components=[dict(dust)]))
+    children.append(obj("DustR", [0.95, -0.55, -1.7], [-160, 0, 0], components=[dict(dust)]))
+
+    return obj("Buggy", tag="Vehicle", layer=LAYER_VEHICLE, components=[
+        {"type": "RigidBody", "mass": 1200, "drag": 0.05, "angularDrag": 0.8, "centerOfMass": [0, -0.35, 0]},
+        {"type": "BoxCollider", "center": [0, 0.1, 0], "size": [1.8, 0.7, 3.8]},
+        {"type": "SimpleCarController",
+         "frontLeftCollider": "@Buggy/WheelFL", "frontRightCollider": "@Buggy/WheelFR",
+         "rearLeftCollider": "@Buggy/WheelRL", "rearRightCollider": "@Buggy/WheelRR",
+         "frontLeftPivot": "@Buggy/PivotFL", "frontRightPivot": "@Buggy/PivotFR",
+         "dustLeft": "@Buggy/DustL", "dustRight": "@Buggy/DustR"},
+        {"type": "EnterVehicle"},
+        {"type": "VehicleCameraSettings", "distance": 8, "height": 4},
+        {"type": "CarWeapon"},
+    ], children=children)
+
+
+def ground():
+    items = [obj("Ground", [0, -0.5, 0], None, [600, 1, 600],
+                 [mesh("Box", "Ground", False), {"type": "BoxCollider", "size": [1, 1, 1]}])]
+    # Colour variation: flat patches just above the ground, drawn only.
+    for i in range(28):
+        x, z = rng.uniform(-260, 260), rng.uniform(-260, 260)
+        w, d = rng.uniform(20, 70), rng.uniform(20, 70)
+        mat = rng.choice(["GroundDry", "GroundDark", "Dirt"])
+        items.append(obj(f"Patch{i:02d}", [x, 0.01 + i * 0.0005, z], [0, rng.uniform(0, 90), 0], [w, 0.01, d],
+                         [mesh("Box", mat, False)]))
+    # A dirt road from the start area up to the base gate.
+    items.append(obj("Road", [0, 0.03, 75], None, [10, 0.02, 150], [mesh("Box", "Dirt", False)]))
+    return obj("Terrain", children=items)
+
+
+def slopes_and_obstacles():
+    items = []
+    # Ramps: tilted slabs to drive up (their far ends drop back to the ground).
+    for i, (x, z, yaw, tilt) in enumerate([(40, 40, 0, -12), (-50, 70, 90, -10), (70, -30, 45, -15),
+                                            (-80, -60, 200, -8)]):
+        length = 18
+        rise = math.sin(math.radians(-tilt)) * length / 2
+        items.append(solid_box(f"Ramp{i}", [x, rise - 0.4, z], [8, 1, length], "Concrete", [tilt, yaw, 0]))
+    # A long gentle hill made of two slabs.
+    items.append(solid_box("HillUp", [-120, 1.2, 20], [30, 1, 40], "GroundDark", [-6, 0, 0]))
+    items.append(solid_box("HillTop", [-120, 3.3, 52], [30, 1, 30], "GroundDark", [0, 0, 0]))
+    # Rocks and crates scattered away from the start and the road.
+    for i in range(24):
+        while True:
+            x, z = rng.uniform(-230, 230), rng.uniform(-230, 230)
+            if abs(x) > 14 and not (abs(x) < 40 and 110 < z < 200):
+                break
+        s = rng.uniform(1.5, 4.5)
+        items.append(solid_box(f"Rock{i:02d}", [x, s * 0.35, z], [s * rng.uniform(0.8, 1.4), s * 0.7, s],
+                               "Rock", [rng.uniform(-8, 8), rng.uniform(0, 360), rng.uniform(-8, 8)]))
+    for i, (x, z) in enumerate([(-12, 25), (-14, 28), (14, 40), (-30, -10), (25, -18)]):
+        items.append(solid_box(f"Crate{i}", [x, 0.6, z], [1.2, 1.2, 1.2], "Crate", [0, rng.uniform(0, 90), 0]))
+    return obj("Obstacles", children=items)
+
+
+def base01():
+    """Base 01: a walled compound north of the start, gate facing the start."""
+    cz, half, h, t = 150, 35, 4, 1.5
+    items = [
+        obj("Floor", [0, 0.02, cz], None, [2 * half, 0.02, 2 * half], [mesh("Box", "ConcreteDark", False)]),
+        solid_box("WallNorth", [0, h / 2, cz + half], [2 * half, h, t], "Concrete"),
+        solid_box("WallWest", [-half, h / 2, cz], [t, h, 2 * half], "Concrete"),
+        solid_box("WallEast", [half, h / 2, cz], [t, h, 2 * half], "Concrete"),
+        # The south wall has a 14 m gate in its middle.
+        solid_box("WallSouthL", [-(half + 7) / 2, h / 2, cz - half], [half - 7, h, t], "Concrete"),
+        solid_box("WallSouthR", [(half + 7) / 2, h / 2, cz - half], [half - 7, h, t], "Concrete"),
+        solid_box("GatePostL", [-7.5, h * 0.75, cz - half], [2, h * 1.5, 2], "ConcreteDark"),
+        solid_box("GatePostR", [7.5, h * 0.75, cz - half], [2, h * 1.5, 2], "ConcreteDark"),
+        # Buildings inside.
+        solid_box("Hangar", [-18, 4, cz + 18], [20, 8, 14], "Concrete"),
+        solid_box("HangarRoof", [-18, 8.3, cz + 18], [21, 0.6, 15], "MetalRoof"),
+        solid_box("Barracks", [20, 2.5, cz + 20], [14, 5, 8], "Concrete"),
+        solid_box("BarracksRoof", [20, 5.2, cz + 20], [14.6, 0.4, 8.6], "MetalRoof"),
+        solid_box("Tower", [24, 6, cz - 22], [4, 12, 4], "ConcreteDark"),
+        solid_box("TowerTop", [24, 12.4, cz - 22], [6, 0.8, 6], "MetalRoof"),
+        solid_box("Bunker", [-22, 1.5, cz - 18], [8, 3, 6], "ConcreteDark"),
+    ]
+    return obj("Base01", children=items)
+
+
+def player():
+    return obj("Player", [3.2, 0.05, -0.5], [0, 0, 0], tag="Player", layer=LAYER_PLAYER, components=[
+        {"type": "CharacterController", "center": [0, 0.9, 0], "radius": 0.4, "height": 1.8},
+    ], children=[
+        obj("Figure", [0, 0.9, 0], None, [0.8, 0.9, 0.8], [mesh("Capsule", "PlayerSuit")]),
+    ])
+
+
+def cameras():
+    return [
+        obj("PlayerCamera", [3.2, 3.2, -7], [16, 0, 0], tag="MainCamera",
+            components=[{"type": "Camera", "fieldOfView": 60, "farClip": 800}]),
+        obj("CarCamera", [0, 4, -8], [15, 0, 0], tag="MainCamera", active=False, components=[
+            {"type": "Camera", "fieldOfView": 60, "farClip": 800},
+            {"type": "CarCameraFollow", "rightJoystick": "UI/RightJoystick"},
+        ]),
+    ]
+
+
+def ui():
+    def rect(anchor, pos, size, pivot=None):
+        r = {"type": "UiRect", "anchorMin": anchor, "anchorMax": anchor, "anchoredPosition": pos, "sizeDelta": size}
+        if pivot:
+            r["pivot"] = pivot
+        return r
+
+    def joystick(name, anchor, pos):
+        return obj(name, components=[
+            rect(anchor, pos, [220, 220]),
+            {"type": "UiImage", "color": [1, 1, 1, 0.18]},
+            {"type": "MobileJoystick", "background": f"UI/{name}", "handle": f"UI/{name}/Knob", "handleLimit": 80},
+        ], children=[obj("Knob", components=[rect([0.5, 0.5], [0, 0], [90, 90]),
+                                             {"type": "UiImage", "color": [1, 1, 1, 0.45], "raycastTarget": False}])])
+
+    return obj("UI", components=[{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5}],
+               children=[
+                   joystick("LeftJoystick", [0, 0], [170, 170]),
+                   joystick("RightJoystick", [1, 0], [-170, 170]),
+                   obj("EnterButton", components=[
+                       rect([1, 0], [-150, 390], [150, 80]),
+                       {"type": "UiImage", "color": [0.12, 0.45, 0.85, 0.85]},
+                       {"type": "UiButton", "onClick": [
+                           {"target": "UI/EnterButton", "component": "EnterCarButton", "method": "PressEnter"}]},
+                       {"type": "EnterCarButton"},
+                   ], children=[obj("Label", components=[rect([0.5, 0.5], [0, 0], [150, 80]),
+                                                         {"type": "UiText", "text": "ENTRAR", "fontSize": 28,
+                                                          "alignment": "MiddleCenter"}])]),
+               ])
+
+
+def vehicle_instance(name, pos, yaw, material):
+    return {"instance": "@Buggy", "name": name, "position": pos, "rotation": [0, yaw, 0], "override": {
+        "": {"EnterVehicle": {"player": "Player", "playerCamera": "PlayerCamera", "carCamera": "CarCamera"},
+             "SimpleCarController": {"leftJoystick": "UI/LeftJoystick"}},
+        "Body": {"MeshRenderer": {"material": material}},
+    }}
+
+
+def scene():
+    return {
+        "settings": {"fixedDeltaTime": 0.02, "maxFrameTime": 0.1},
+        "physics": {"gravity": [0, -9.81, 0]},
+        "render": {"materials": MATERIALS, "skyMaterial": "Sky", "sun": "Sun", "ambientColor": [0.3, 0.32, 0.36]},
+        "templates": [buggy_template()],
+        "objects": [
+            obj("Sun", [0, 50, 0], [50, -30, 0],
+                components=[{"type": "Light", "lightType": "Directional", "intensity": 1.1, "color": [1, 0.96, 0.88],
+                             "shadows": "Soft"}]),
+            ground(),
+            slopes_and_obstacles(),
+            base01(),
+            player(),
+            obj("Vehicles", children=[
+                vehicle_instance("Buggy01", [0, 0.75, 0], 0, "BuggyBlue"),
+                vehicle_instance("Buggy02", [-18, 0.75, 12], 30, "BuggyGreen"),
+            ]),
+            *cameras(),
+            ui(),
+        ],
+    }
+
+
+if __name__ == "__main__":
+    with open(OUT, "w") as f:
+        json.dump(scene(), f, indent=1)
+        f.write("\n")
+    print("wrote", os.path.relpath(OUT, ROOT))

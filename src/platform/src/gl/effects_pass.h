@@ -1,0 +1,50 @@
+// Unlit, blended effects drawn after the meshes: line strips as ribbons that
+// turn their face to the camera, and particles as camera-facing soft discs.
+//
+// A line's colour runs from startColor to endColor along its points and its
+// width from startWidth to endWidth; its material's "_Color" tints it and
+// "_EmissionColor" brightens it. A particle's colour is its own colour
+// tinted by its system's material.
+#pragma once
+
+#include <vector>
+
+#include "gl/gl_util.h"
+#include "gl/view.h"
+#include "platform/render_backend.h"
+
+namespace plat {
+class LineRenderer;
+class MaterialLibrary;
+}
+
+namespace plat::gl {
+
+class EffectsPass {
+ public:
+  EffectsPass();
+  bool ok() const { return static_cast<bool>(program_); }
+
+  // Builds and draws this view's effects into the bound target (depth-tested
+  // against what is there, without writing depth).
+  void draw(const View& view, const RenderFrame& frame, const MaterialLibrary& materials);
+
+  struct Vertex {
+    Vec3 position;
+    Color color;
+    float u = 0, v = 0;  // -1..1 across a particle; 0 on lines
+  };
+  // The geometry, exposed for checks without a display. Both append
+  // triangles (three vertices each) to `out`.
+  static void appendLine(std::vector<Vertex>& out, const LineRenderer& line, Color tint, Color glow, Vec3 eye);
+  static void appendBillboard(std::vector<Vertex>& out, Vec3 centre, float size, Color color, Vec3 right, Vec3 up);
+
+ private:
+  Program program_;
+  VertexArray vao_;
+  Buffer vbo_;
+  GLint uViewProjection_ = -1;
+  std::vector<Vertex> vertices_;
+};
+
+}  // namespace plat::gl

@@ -1,0 +1,102 @@
+#include "gl/gl_backend.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/camera.h"
+#include "platform/light.h"
+#include "platform/render_world.h"
+
+namespace plat::gl {
+
+GlRenderBackend::GlRenderBackend(int width, int height, const std::filesystem::path& assetDir,
+                                 const std::filesystem::path& fontFile)
+    : images_(assetDir / "images"), ui_(fontFile, images_) {
+  ok_ = meshes_.ok() && sky_.ok() && effects_.ok() && ui_.ok() && frame_.ensure(width, height);
+}
+
+ImageTexture GlRenderBackend::renderImage(std::string_view name) const {
+  auto it = targets_.find(name);
+  if (it == targets_.end() || !it->second.valid()) return {};
+  return {it->second.colorTexture(),
+          {static_cast<float>(it->second.width()), static_cast<float>(it->second.height())}, true};
+}
+
+void GlRenderBackend::drawFrame(RenderWorld& world) {
+  if (!ok_) return;
+  const RenderFrame frame = world.gatherFrame();
+  const int width = frame.screenWidth, height = frame.screenHeight;
+  if (!frame_.ensure(width, height)) return;
+
+  // Shadows follow the main camera (else the first that draws to the screen).
+  const Camera* main = Camera::main(world.world());
+  if (!main || !main->targetImage.empty()) {
+    main = nullptr;
+    for (const Camera* c : frame.cameras)
+      if (c->targetImage.empty()) {
+        main = c;
+        break;
+      }
+  }
+  if (!main && !frame.cameras.empty()) main = frame.cameras.front();
+  const View mainView = main ? View::of(*main, width, height) : View{};
+  meshes_.prepare(frame, mainView);
+  const Light* sun = frame.sun && frame.sun->isLit() ? frame.sun : nullptr;
+  sky_.prepare(frame.sky, sun ? sun->direction() : Vec3::down(),
+               sun ? sun->color * std::min(sun->intensity, 1.5f) : Color::black());
+
+  // Target images first, so the UI shows this frame's picture.
+  const float imageScale = std::min(1.0f, static_cast<float>(kMaxImageSide) / static_cast<float>(std::max(width, height)));
+  const int imageW = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * imageScale)));
+  const int imageH = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * imageScale)));
+  for (const Camera* c : frame.cameras) {
+    if (c->targetImage.empty()) continue;
+    RenderTarget& target = targets_[c->targetImage];
+    if (!target.ensure(imageW, imageH)) continue;
+    target.bind();
+    drawCamera(*c, frame, View::of(*c, imageW, imageH), world);
+  }
+
+  frame_.bind();
+  glDepthMask(GL_TRUE);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  for (const Camera* c : frame.cameras) {
+    if (!c->targetImage.empty()) continue;
+    drawCamera(*c, frame, View::of(*c, width, height), world);
+  }
+
+  ui_.draw(world.world(), width, height, pointer_ ? &*pointer_ : nullptr,
+           [this](std::string_view name) { return renderImage(name); });
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  ++frames_;
+}
+
+void GlRenderBackend::drawCamera(const Camera& camera, const RenderFrame& frame, const View& view,
+                                 RenderWorld& world) {
+  glDepthMask(GL_TRUE);
+  const bool sky = camera.clearMode == CameraClear::Skybox && frame.sky;
+  Color fog = camera.clearColor;
+  switch (camera.clearMode) {
+    case CameraClear::Skybox:
+      if (sky) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+        sky_.draw(view);
+        fog = sky_.horizonColor();
+        break;
+      }
+      [[fallthrough]];
+    case CameraClear::SolidColor:
+      glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, 1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    case CameraClear::DepthOnly:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      break;
+  }
+  meshes_.drawOpaque(view, fog);
+  meshes_.drawTransparent(view, fog);
+  effects_.draw(view, frame, world.materials());
+}
+
+}  // namespace plat::gl

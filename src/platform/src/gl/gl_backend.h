@@ -1,0 +1,62 @@
+// The OpenGL drawing back end of a windowed World.
+//
+// One frame: the sun's shadow map, then every camera in ascending depth —
+// those with a target image into that image, the others into the frame —
+// each clearing as its clear mode says (sky, solid colour or depth only) and
+// drawing the lit meshes, the blended meshes and the effects; last the UI
+// over the frame. The frame is an offscreen image, so it stays readable
+// (screenshots) after the window's buffers have been swapped.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "gl/effects_pass.h"
+#include "gl/image_cache.h"
+#include "gl/mesh_pass.h"
+#include "gl/render_target.h"
+#include "gl/sky_pass.h"
+#include "gl/ui_pass.h"
+#include "platform/render_backend.h"
+
+namespace plat::gl {
+
+class GlRenderBackend final : public RenderBackend {
+ public:
+  // Needs a current GL context. `assetDir` holds images/ (sprites).
+  GlRenderBackend(int width, int height, const std::filesystem::path& assetDir,
+                  const std::filesystem::path& fontFile);
+  // Every program, mesh and target could be made.
+  bool ok() const { return ok_; }
+
+  void drawFrame(RenderWorld& world) override;
+
+  // The pointer over the window (screen pixels, bottom-left origin), or none.
+  void setPointer(std::optional<Vec2> p) { pointer_ = p; }
+  // The last frame drawn (empty before the first).
+  const RenderTarget& frame() const { return frame_; }
+  uint64_t framesDrawn() const { return frames_; }
+  int drawCalls() const { return meshes_.drawCalls(); }
+
+  // Largest side of a camera's target image, in pixels.
+  static constexpr int kMaxImageSide = 512;
+
+ private:
+  void drawCamera(const Camera& camera, const RenderFrame& frame, const View& view, RenderWorld& world);
+  ImageTexture renderImage(std::string_view name) const;
+
+  MeshPass meshes_;
+  SkyPass sky_;
+  EffectsPass effects_;
+  ImageCache images_;
+  UiPass ui_;
+  RenderTarget frame_;
+  std::map<std::string, RenderTarget, std::less<>> targets_;
+  std::optional<Vec2> pointer_;
+  uint64_t frames_ = 0;
+  bool ok_ = false;
+};
+
+}  // namespace plat::gl

@@ -1,0 +1,97 @@
+// The lit pass: primitive meshes with their materials, the ambient light, the
+// sun with its shadow map and up to kMaxLights point and spot lights, fogged
+// toward the sky's horizon colour.
+//
+// Material properties read: "_Color" (the main colour; alpha below 1 draws
+// blended after the opaque meshes), "_EmissionColor" and "_EmissiveColor"
+// (added glow), "_Glossiness" (0..1, highlight sharpness and strength).
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include <glm/mat3x3.hpp>
+
+#include "gl/gl_util.h"
+#include "gl/view.h"
+#include "platform/render_backend.h"
+
+namespace plat {
+class MeshRenderer;
+}
+
+namespace plat::gl {
+
+class MeshPass {
+ public:
+  static constexpr int kMaxLights = 8;
+  static constexpr int kShadowMapSize = 2048;
+
+  MeshPass();
+  bool ok() const { return ok_; }
+
+  // Per frame: picks the meshes and lights, and renders the sun's shadow map
+  // around the main view (which must be the first screen camera's).
+  void prepare(const RenderFrame& frame, const View& mainView);
+  // Draws into the bound target. `fogColor` is the horizon colour of the sky.
+  void drawOpaque(const View& view, Color fogColor);
+  void drawTransparent(const View& view, Color fogColor);
+
+  int drawCalls() const { return drawCalls_; }
+
+ private:
+  struct Mesh {
+    VertexArray vao;
+    Buffer vbo, ibo;
+    GLsizei indexCount = 0;
+  };
+  struct Item {
+    int mesh;
+    glm::mat4 model;
+    glm::mat3 normalMatrix;
+    Color color;
+    Color emission;
+    float gloss;
+    bool castShadows;
+    bool mirrored;  // negative determinant: the winding flips
+    Vec3 centre;
+    float radius;  // of a sphere around the scaled mesh
+  };
+  struct LightUniforms {
+    int count = 0;
+    std::array<float, kMaxLights * 4> positionRange{};
+    std::array<float, kMaxLights * 4> colorType{};
+    std::array<float, kMaxLights * 4> directionCos{};
+  };
+
+  void renderShadowMap(const RenderFrame& frame, const View& mainView);
+  void pickLights(const RenderFrame& frame, const View& mainView);
+  void drawItems(const View& view, Color fogColor, const std::vector<const Item*>& items);
+  void drawMesh(const Item& item);
+
+  bool ok_ = false;
+  std::array<Mesh, 5> meshes_;
+  Program lit_, depth_;
+  Texture shadowMap_;
+  Framebuffer shadowFbo_;
+
+  std::vector<Item> items_;
+  std::vector<const Item*> opaque_, transparent_;
+  LightUniforms lights_;
+  glm::mat4 shadowMatrix_{1.0f};
+  int shadowMode_ = 0;  // 0 none, 1 hard, 2 soft
+  Vec3 sunDirection_{0, -1, 0};
+  Color sunColor_ = Color::black();
+  Color ambient_ = Color::black();
+  int drawCalls_ = 0;
+
+  // Uniform locations of the lit program.
+  struct {
+    GLint model, normalMatrix, viewProjection, shadowMatrix, color, emission, gloss, ambient, sunDirection,
+        sunColor, shadowMode, shadowMap, shadowTexel, cameraPosition, lightCount, lightPositionRange,
+        lightColorType, lightDirectionCos, fogColor, fogDensity;
+  } u_{};
+  GLint depthModel_ = -1, depthViewProjection_ = -1;
+};
+
+}  // namespace plat::gl

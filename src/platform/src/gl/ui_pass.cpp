@@ -1,0 +1,302 @@
+#include "gl/ui_pass.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "platform/log.h"
+#include "platform/ui.h"
+#include "platform/world.h"
+#include "ui/ui_layout.h"
+
+namespace plat::gl {
+
+namespace {
+
+const char* kUiVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uProjection * vec4(aPosition, 0.0, 1.0);
+}
+)";
+
+const char* kUiFragment = R"(
+precision mediump float;
+uniform sampler2D uTexture;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor * texture(uTexture, vUv); }
+)";
+
+// Baked font sizes in pixels; a text picks the smallest that is not much
+// smaller than it needs, so glyphs are mostly shrunk, not blown up.
+constexpr float kFontSizes[] = {14, 22, 34, 52, 80};
+
+// Latin with its supplements and the common punctuation (dashes, quotes, ellipsis).
+const ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2010, 0x205E, 0x20AC, 0x20AC, 0};
+
+ImU32 packColor(Color c) {
+  auto channel = [](float v) { return static_cast<ImU32>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+  return channel(c.r) | channel(c.g) << 8 | channel(c.b) << 16 | channel(c.a) << 24;
+}
+
+Color modulate(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+ImTextureID textureId(GLuint texture) { return reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(texture)); }
+
+}  // namespace
+
+UiPass::UiPass(const std::filesystem::path& fontFile, ImageCache& images) : images_(images) {
+  program_.reset(buildProgram("ui", kUiVertex, kUiFragment));
+  if (!program_) return;
+  uProjection_ = glGetUniformLocation(program_.get(), "uProjection");
+  uTexture_ = glGetUniformLocation(program_.get(), "uTexture");
+
+  IMGUI_CHECKVERSION();
+  ImGuiContext* previous = ImGui::GetCurrentContext();
+  context_ = ImGui::CreateContext();
+  ImGui::SetCurrentContext(context_);
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;
+  io.LogFilename = nullptr;
+  io.BackendRendererName = "vandel-gl";
+  io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
+
+  std::error_code ec;
+  if (std::filesystem::exists(fontFile, ec)) {
+    for (float size : kFontSizes) {
+      ImFontConfig cfg;
+      cfg.OversampleH = 2;
+      cfg.OversampleV = 1;
+      if (ImFont* f = io.Fonts->AddFontFromFileTTF(fontFile.string().c_str(), size, &cfg, kGlyphRanges))
+        fonts_.push_back(f);
+    }
+  }
+  if (fonts_.empty()) {
+    log::warning("the UI font " + fontFile.string() + " cannot be read; texts use the built-in pixel font");
+    fonts_.push_back(io.Fonts->AddFontDefault());
+  }
+  unsigned char* pixels = nullptr;
+  int w = 0, h = 0;
+  io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  fontTexture_.reset(id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  io.Fonts->SetTexID(textureId(id));
+  io.Fonts->ClearTexData();
+
+  glGenVertexArrays(1, &id);
+  vao_.reset(id);
+  glGenBuffers(1, &id);
+  vbo_.reset(id);
+  glGenBuffers(1, &id);
+  ibo_.reset(id);
+  ImGui::SetCurrentContext(previous ? previous : context_);
+}
+
+UiPass::~UiPass() {
+  if (context_) ImGui::DestroyContext(context_);
+}
+
+ImFont* UiPass::fontFor(float pixelSize) const {
+  for (ImFont* f : fonts_)
+    if (f->FontSize >= pixelSize * 0.9f) return f;
+  return fonts_.back();
+}
+
+void UiPass::draw(World& world, int width, int height, const Vec2* pointer, const ImageLookup& renderImages) {
+  const UiSystem* ui = world.system<UiSystem>();
+  if (!ok() || !ui) return;
+  width_ = width;
+  height_ = height;
+  ImGuiContext* previous = ImGui::GetCurrentContext();
+  ImGui::SetCurrentContext(context_);
+  ImGuiIO& io = ImGui::GetIO();
+  io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
+  io.DeltaTime = 1.0f / 60.0f;
+  ImGui::NewFrame();
+  ImDrawList& list = *ImGui::GetBackgroundDrawList();
+  list.PushClipRect(ImVec2(-1e6f, -1e6f), ImVec2(1e6f, 1e6f), false);
+
+  const SceneObject* hovered = pointer ? ui->pressTargetAt(*pointer) : nullptr;
+  for (SceneObject* o : ui->drawList()) {
+    // A button tints the images of its own object.
+    Color tint = Color::white();
+    if (const UiButton* b = o->getComponent<UiButton>(); b && b->isActiveAndEnabled())
+      tint = b->currentColor(hovered == o);
+    for (const auto& c : o->components()) {
+      if (!c->isActiveAndEnabled()) continue;
+      if (const auto* image = dynamic_cast<const UiImage*>(c.get())) drawImage(list, *o, *image, tint, renderImages);
+      else if (const auto* text = dynamic_cast<const UiText*>(c.get())) drawText(list, *o, *text);
+    }
+  }
+  list.PopClipRect();
+  ImGui::Render();
+  render(*ImGui::GetDrawData());
+  ImGui::SetCurrentContext(previous ? previous : context_);
+}
+
+void UiPass::drawImage(ImDrawList& list, const SceneObject& o, const UiImage& image, Color tint,
+                       const ImageLookup& renderImages) {
+  ImageTexture tex;
+  if (!image.sprite.empty()) {
+    tex = renderImages(image.sprite);
+    if (!tex.texture) tex = images_.find(image.sprite);
+  }
+  const ui_detail::Frame frame = ui_detail::frameOfObject(o);
+  Rect r = image.drawnRect(tex.size);
+  const float fill = image.fillAmount();
+  if (fill <= 0) return;
+  r.width *= fill;
+  // Screen y grows upward here; ImGui's grows downward.
+  auto toList = [&](Vec2 local) {
+    const Vec2 s = frame.localToScreen(local);
+    return ImVec2(s.x, static_cast<float>(height_) - s.y);
+  };
+  const ImVec2 tl = toList({r.x, r.y + r.height}), tr = toList({r.x + r.width, r.y + r.height});
+  const ImVec2 br = toList({r.x + r.width, r.y}), bl = toList({r.x, r.y});
+  const ImU32 col = packColor(modulate(image.color, tint));
+  if (!tex.texture) {
+    list.AddQuadFilled(tl, tr, br, bl, col);
+    return;
+  }
+  const float top = tex.bottomUp ? 1.0f : 0.0f, bottom = 1.0f - top;
+  list.AddImageQuad(textureId(tex.texture), tl, tr, br, bl, ImVec2(0, top), ImVec2(fill, top), ImVec2(fill, bottom),
+                    ImVec2(0, bottom), col);
+}
+
+void UiPass::drawText(ImDrawList& list, const SceneObject& o, const UiText& text) {
+  if (text.text.empty() || !(text.fontSize > 0)) return;
+  const ui_detail::Frame frame = ui_detail::frameOfObject(o);
+  // Pixels per local unit along the rectangle's x axis: glyphs are rasterised
+  // at the size they will have on screen.
+  const float scale = std::max(std::hypot(frame.toScreen.x.x, frame.toScreen.x.y), 1e-4f);
+  const float px = text.fontSize * scale;
+  ImFont* font = fontFor(px);
+  const float glyphScale = px / font->FontSize;
+  const float wrapWidth = frame.rect.width * scale;
+
+  // Break into lines: at newlines, and where a word would cross the right edge.
+  struct Line {
+    const char *begin, *end;
+    float width;
+  };
+  std::vector<Line> lines;
+  const char* const all = text.text.data();
+  const char* const end = all + text.text.size();
+  for (const char* s = all;;) {
+    const char* paragraphEnd = std::find(s, end, '\n');
+    const char* p = s;
+    do {
+      const char* cut = paragraphEnd;
+      if (wrapWidth > 0 && font->CalcTextSizeA(px, FLT_MAX, 0, p, paragraphEnd).x > wrapWidth + 0.5f) {
+        cut = font->CalcWordWrapPositionA(glyphScale, p, paragraphEnd, wrapWidth);
+        if (cut == p) cut = p + 1;  // a single glyph wider than the box still advances
+      }
+      const char* lineEnd = cut;
+      while (lineEnd > p && lineEnd[-1] == ' ') --lineEnd;
+      lines.push_back({p, lineEnd, font->CalcTextSizeA(px, FLT_MAX, 0, p, lineEnd).x});
+      p = cut;
+      while (p < paragraphEnd && *p == ' ') ++p;
+    } while (p < paragraphEnd);
+    if (paragraphEnd == end) break;
+    s = paragraphEnd + 1;
+  }
+
+  float blockWidth = 0;
+  for (const Line& l : lines) blockWidth = std::max(blockWidth, l.width);
+  const float lineHeight = px;
+  const float blockHeight = lineHeight * static_cast<float>(lines.size());
+  const Vec2 origin = text.alignedOrigin({blockWidth / scale, blockHeight / scale});
+  const float across = static_cast<float>(static_cast<int>(text.alignment) % 3) * 0.5f;
+
+  // Lay the glyphs out in a text frame (pixels, y down from the block's top),
+  // then carry each vertex through the rectangle's placement.
+  const int firstVertex = list.VtxBuffer.Size;
+  const ImU32 col = packColor(text.color);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const Line& l = lines[i];
+    if (l.begin == l.end) continue;
+    list.AddText(font, px, ImVec2((blockWidth - l.width) * across, lineHeight * static_cast<float>(i)), col, l.begin,
+                 l.end);
+  }
+  for (int v = firstVertex; v < list.VtxBuffer.Size; ++v) {
+    ImVec2& pos = list.VtxBuffer[v].pos;
+    const Vec2 local{origin.x + pos.x / scale, origin.y + (blockHeight - pos.y) / scale};
+    const Vec2 screen = frame.localToScreen(local);
+    pos = ImVec2(screen.x, static_cast<float>(height_) - screen.y);
+  }
+}
+
+void UiPass::render(const ImDrawData& data) {
+  glEnable(GL_BLEND);
+  glBlendEquation(GL_FUNC_ADD);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_SCISSOR_TEST);
+  const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+  // Pixels with y down to clip space.
+  const float projection[16] = {2 / w, 0, 0, 0, 0, -2 / h, 0, 0, 0, 0, -1, 0, -1, 1, 0, 1};
+  glUseProgram(program_.get());
+  glUniformMatrix4fv(uProjection_, 1, GL_FALSE, projection);
+  glUniform1i(uTexture_, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(vao_.get());
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_.get());
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_.get());
+  glEnableVertexAttribArray(0);
+  glEnableVertexAttribArray(1);
+  glEnableVertexAttribArray(2);
+  for (int n = 0; n < data.CmdListsCount; ++n) {
+    const ImDrawList* cl = data.CmdLists[n];
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(cl->VtxBuffer.Size) * sizeof(ImDrawVert),
+                 cl->VtxBuffer.Data, GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(cl->IdxBuffer.Size) * sizeof(ImDrawIdx),
+                 cl->IdxBuffer.Data, GL_STREAM_DRAW);
+    for (const ImDrawCmd& cmd : cl->CmdBuffer) {
+      if (cmd.UserCallback || cmd.ElemCount == 0) continue;
+      const ImVec4 clip = cmd.ClipRect;
+      const float x0 = std::max(clip.x, 0.0f), y0 = std::max(clip.y, 0.0f);
+      const float x1 = std::min(clip.z, w), y1 = std::min(clip.w, h);
+      if (x1 <= x0 || y1 <= y0) continue;
+      glScissor(static_cast<GLint>(x0), static_cast<GLint>(h - y1), static_cast<GLsizei>(x1 - x0),
+                static_cast<GLsizei>(y1 - y0));
+      // Large lists restart their 16-bit indices at a vertex offset.
+      const size_t base = static_cast<size_t>(cmd.VtxOffset) * sizeof(ImDrawVert);
+      glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
+                            reinterpret_cast<const void*>(base + offsetof(ImDrawVert, pos)));
+      glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
+                            reinterpret_cast<const void*>(base + offsetof(ImDrawVert, uv)));
+      glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert),
+                            reinterpret_cast<const void*>(base + offsetof(ImDrawVert, col)));
+      glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<std::uintptr_t>(cmd.GetTexID())));
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount),
+                     sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                     reinterpret_cast<const void*>(static_cast<size_t>(cmd.IdxOffset) * sizeof(ImDrawIdx)));
+    }
+  }
+  glBindVertexArray(0);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+}
+
+}  // namespace plat::gl

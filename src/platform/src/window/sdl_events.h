@@ -1,0 +1,51 @@
+// Turns SDL's window-system events into the game's input events.
+//
+//   keys        by our Key names (SDL key codes, so a key means the letter
+//               printed on it); auto-repeat is dropped
+//   mouse       buttons 0 (left), 1 (right), 2 (middle); motion as mousemove
+//               in pixels with +y up
+//   pointer     the left button's press, drag and release also as pointer
+//               down/drag/up at the mouse position, so on-screen controls
+//               work with a mouse; touch fingers likewise (the first finger
+//               down is the pointer until it lifts: the input layer has one
+//               pointer)
+// Positions are drawable pixels with the origin at the bottom-left corner.
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <bitset>
+#include <optional>
+
+#include "platform/input.h"
+
+namespace plat::window {
+
+std::optional<Key> keyFromSdl(SDL_Keycode key);
+
+class SdlEventTranslator {
+ public:
+  // The window's size in SDL's coordinates and in drawable pixels (they
+  // differ on high-density screens).
+  void setSizes(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
+
+  // Appends the input events that `e` stands for (none for other events).
+  void translate(const SDL_Event& e, InputFrame& out);
+
+  // The mouse position while it is over the window.
+  std::optional<Vec2> pointerPosition() const { return hover_; }
+
+ private:
+  Vec2 toScreen(float windowX, float windowY) const;
+  void releaseAll(InputFrame& out);
+
+  float scaleX_ = 1, scaleY_ = 1;
+  int drawableWidth_ = 1, drawableHeight_ = 1;
+  std::bitset<kMouseButtonCount> buttons_;
+  bool mousePointer_ = false;  // the left button holds the pointer
+  std::optional<SDL_FingerID> finger_;
+  Vec2 lastPointer_;
+  std::optional<Vec2> hover_;
+};
+
+}  // namespace plat::window

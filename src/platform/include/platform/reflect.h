@@ -102,6 +102,8 @@ struct ComponentType {
   // Registered types this one derives from (queries by a base type find it).
   std::vector<std::type_index> bases;
   bool hasFrame = false, hasPhysicsStep = false, hasLateFrame = false;
+  // Overrides any pointer moment (down, drag or up): the UI routes presses to it.
+  bool hasPointer = false;
 
   const FieldInfo* findField(std::string_view n) const;
 };
@@ -186,6 +188,10 @@ const ComponentType& registerType(const char* name) {
     t->hasFrame = !std::is_same_v<decltype(&C::onFrame), void (Component::*)()>;
     t->hasPhysicsStep = !std::is_same_v<decltype(&C::onPhysicsStep), void (Component::*)()>;
     t->hasLateFrame = !std::is_same_v<decltype(&C::onLateFrame), void (Component::*)()>;
+    using PointerMoment = void (Component::*)(const PointerEvent&);
+    t->hasPointer = !std::is_same_v<decltype(&C::onPointerDown), PointerMoment> ||
+                    !std::is_same_v<decltype(&C::onDrag), PointerMoment> ||
+                    !std::is_same_v<decltype(&C::onPointerUp), PointerMoment>;
     TypeBuilder<C> b(*t);
     if constexpr (HasDescribe<C>::value) C::describe(b);
     const ComponentType* raw = t.get();

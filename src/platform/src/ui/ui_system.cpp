@@ -10,47 +10,7 @@
 
 namespace plat {
 
-// --- which components handle pointers ------------------------------------------
-//
-// The component registry does not record pointer moments, so the override is
-// read off the object's virtual table: GCC can turn a pointer to a virtual
-// member, bound to an object, into the address of the function that call
-// would run. A component handles pointers when any of the three resolves to
-// something other than the base's empty version.
-#if !defined(__GNUC__) || defined(__clang__)
-#error "UiSystem::handlesPointer relies on GCC's bound member function extraction"
-#endif
-
 namespace {
-
-using PointerMoment = void (Component::*)(const PointerEvent&);
-using MomentAddress = void (*)(Component*, const PointerEvent&);
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpmf-conversions"
-MomentAddress resolve(const Component& c, PointerMoment m) {
-  return reinterpret_cast<MomentAddress>(const_cast<Component&>(c).*m);
-}
-#pragma GCC diagnostic pop
-
-// Overrides nothing: its moments are the base's.
-class NoPointerMoments final : public Component {
- public:
-  const ComponentType& componentType() const override { throw std::logic_error("probe only"); }
-};
-
-struct BaseMoments {
-  MomentAddress down, drag, up;
-};
-
-const BaseMoments& baseMoments() {
-  static const BaseMoments base = [] {
-    NoPointerMoments probe;
-    return BaseMoments{resolve(probe, &Component::onPointerDown), resolve(probe, &Component::onDrag),
-                       resolve(probe, &Component::onPointerUp)};
-  }();
-  return base;
-}
 
 bool takesPresses(const SceneObject& o) {
   for (auto& c : o.components()) {
@@ -71,11 +31,7 @@ void collectDrawn(SceneObject& o, std::vector<SceneObject*>& out) {
 
 }  // namespace
 
-bool UiSystem::handlesPointer(const Component& c) {
-  const BaseMoments& base = baseMoments();
-  return resolve(c, &Component::onPointerDown) != base.down || resolve(c, &Component::onDrag) != base.drag ||
-         resolve(c, &Component::onPointerUp) != base.up;
-}
+bool UiSystem::handlesPointer(const Component& c) { return c.componentType().hasPointer; }
 
 // --- screen ----------------------------------------------------------------------
 

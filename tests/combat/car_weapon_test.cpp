@@ -218,7 +218,7 @@ TEST_F(Gun, EachShotPlaysTheSoundAndTheMuzzleFlash) {
   audio.registerClip("shot", 0.5);
   auto& speaker = buggy.object().addComponent<SoundSource>();
   auto& flash = firePoint.addComponent<ParticleSystem>();
-  flash.playOnAwake = false;
+  flash.stop();  // it played on being added
   gun.audioSource = speaker.ref<SoundSource>();
   gun.shootSound = "shot";
   gun.muzzleFlash = flash.ref<ParticleSystem>();

@@ -61,6 +61,21 @@ class PhysicsFixture : public CombatFixture {
       if (o->name() == "Bullet(Clone)" && !o->isRemovalPending()) out.push_back(o);
     return out;
   }
+  // Projectiles alive now that were not in `known` (a snapshot of projectileRefs()).
+  std::vector<plat::Ref<plat::SceneObject>> projectileRefs() const {
+    std::vector<plat::Ref<plat::SceneObject>> out;
+    for (plat::SceneObject* p : projectiles()) out.push_back(p->ref());
+    return out;
+  }
+  size_t newProjectiles(const std::vector<plat::Ref<plat::SceneObject>>& known) const {
+    size_t n = 0;
+    for (plat::SceneObject* p : projectiles()) {
+      bool old = false;
+      for (auto& k : known) old = old || k.get() == p;
+      if (!old) ++n;
+    }
+    return n;
+  }
 };
 
 }  // namespace vctest

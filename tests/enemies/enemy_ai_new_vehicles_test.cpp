@@ -123,7 +123,7 @@ TEST_F(Enemy, ItChasesTheDrivenVehicleAndStopsDrivingAtTheStopDistance) {
 TEST_F(Enemy, EachVolleyFiresEveryCompleteBarrelWithOneSoundAndTheNextWaitsForTheFireRate) {
   drive(buggy.object());
   buggy.transform().setPosition({0, 0, 40});
-  frame();
+  step();  // the first frame; from here the clock and the physics steps agree
   soundPlays = 0;
   const size_t before = projectiles().size();
   step();
@@ -148,7 +148,7 @@ TEST_F(Enemy, ABarrelNeedsBothItsPointsAndAVolleyWithNoneStillRestartsTheInterva
   drive(buggy.object());
   buggy.transform().setPosition({0, 0, 40});
   ai.aimPoint2.reset();
-  frame();
+  step();
   soundPlays = 0;
   size_t before = projectiles().size();
   step();
@@ -156,11 +156,10 @@ TEST_F(Enemy, ABarrelNeedsBothItsPointsAndAVolleyWithNoneStillRestartsTheInterva
   EXPECT_EQ(soundPlays, 1);
 
   ai.aimPoint1.reset();
-  steps(30);
-  before = projectiles().size();
+  const auto known = projectileRefs();
   const double previous = ai.nextVolleyTime();
-  step();
-  EXPECT_EQ(projectiles().size(), before);
+  steps(30);  // longer than the fire rate: at least one more volley is made
+  EXPECT_EQ(newProjectiles(known), 0u);
   EXPECT_EQ(soundPlays, 1);
   EXPECT_GT(ai.nextVolleyTime(), previous);
 }

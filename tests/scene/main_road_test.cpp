@@ -1,6 +1,11 @@
 // The main road on the Base 01 map: stand by a vehicle, get in, drive, turn,
 // and get out with the on-screen button.
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
 
 #include "platform/physics.h"
 #include "player/enter_vehicle.h"
@@ -55,8 +60,10 @@ TEST(MainRoad, ThePlayerEntersDrivesTurnsAndLeavesBuggy01) {
   float turned = plat::deltaAngle(yaw0, buggy.transform().eulerAngles().y);
   EXPECT_NEAR(turned, 55 * 50 / 60.0, 3);
 
-  // Every other vehicle is held still.
-  EXPECT_LT((other.transform().position() - otherA).length(), 1e-3);
+  // Every other vehicle is held still (it only settles on its springs).
+  Vec3 drift = other.transform().position() - otherA;
+  EXPECT_LT(std::hypot(drift.x, drift.z), 0.01);
+  EXPECT_LT(std::fabs(drift.y), 0.01);
 
   // The enter button leaves; the player stands 3 m to the vehicle's right.
   run.runUntil(152);
@@ -67,4 +74,39 @@ TEST(MainRoad, ThePlayerEntersDrivesTurnsAndLeavesBuggy01) {
   Vec3 expected = buggy.transform().position() + buggy.transform().right() * 3.0f;
   EXPECT_LT((player.transform().position() - expected).length(), 0.05);
   EnterVehicle::currentVehicle.reset();
+}
+
+// The same road through the executable: the log file and the state dump show it.
+TEST(MainRoad, TheExecutableReplaysItIntoTheLogAndTheStateDump) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("vc-road-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  {
+    std::ofstream(dir / "road.txt") << kScript;
+  }
+  std::string cmd = std::string(VC_GAME_EXE) + " --headless --input " + (dir / "road.txt").string() +
+                    " --frames 151 --log " + (dir / "log.txt").string() + " --dump-state " +
+                    (dir / "state.json").string() + " > " + (dir / "out.txt").string() + " 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  std::stringstream log, state;
+  log << std::ifstream(dir / "log.txt").rdbuf();
+  state << std::ifstream(dir / "state.json").rdbuf();
+  EXPECT_NE(log.str().find("info\tENTROU NO VEICULO: Buggy01\n"), std::string::npos);
+  EXPECT_NE(log.str().find("info\tSAIU DO VEICULO: Buggy01\n"), std::string::npos);
+
+  Json s = Json::parse(state.str());
+  auto find = [&](const std::string& path) {
+    for (auto& o : s["objects"])
+      if (o["path"] == path) return o;
+    ADD_FAILURE() << "no " << path << " in the dump";
+    return Json();
+  };
+  Json buggy = find("Vehicles/Buggy01"), player = find("Player");
+  auto vec = [](const Json& a) { return Vec3(a[0].get<float>(), a[1].get<float>(), a[2].get<float>()); };
+  Vec3 right = Quat::euler(vec(buggy["euler"])) * Vec3::right();
+  Vec3 expected = vec(buggy["position"]) + right * 3.0f;
+  EXPECT_LT((vec(player["position"]) - expected).length(), 0.05) << player["position"] << " vs vehicle "
+                                                                  << buggy["position"];
+  EXPECT_EQ(player["active"], true);
+  fs::remove_all(dir);
 }

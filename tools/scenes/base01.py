@@ -250,8 +250,8 @@ def scene():
             base01(),
             player(),
             obj("Vehicles", children=[
-                vehicle_instance("Buggy01", [0, 0.75, 0], 0, "BuggyBlue"),
-                vehicle_instance("Buggy02", [-18, 0.75, 12], 30, "BuggyGreen"),
+                vehicle_instance("Buggy01", [0, 0.63, 0], 0, "BuggyBlue"),
+                vehicle_instance("Buggy02", [-18, 0.63, 12], 30, "BuggyGreen"),
             ]),
             *cameras(),
             ui(),

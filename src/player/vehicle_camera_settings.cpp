@@ -1,0 +1,3 @@
+#include "player/vehicle_camera_settings.h"
+
+PLAT_COMPONENT(VehicleCameraSettings)

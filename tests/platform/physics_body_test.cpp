@@ -8,7 +8,7 @@ using namespace plat;
 
 namespace {
 
-using Bodies = vcphys::PhysicsFixture;
+using PhysicsBodies = vcphys::PhysicsFixture;
 
 // Semi-implicit Euler: after n steps of dt under g from rest the body has
 // fallen g·dt²·n(n+1)/2.
@@ -16,7 +16,7 @@ float fallDistance(int n, float dt, float g = 9.81f) { return g * dt * dt * n * 
 
 }  // namespace
 
-TEST_F(Bodies, AFreeBodyFallsUnderTheWorldGravityByTheStepsRun) {
+TEST_F(PhysicsBodies, AFreeBodyFallsUnderTheWorldGravityByTheStepsRun) {
   auto& ball = makeSphere({0, 100, 0}, 0.5f);
   steps(60);
   EXPECT_NEAR(ball.transform().position().y, 100 - fallDistance(60, dt()), 1e-3f);
@@ -24,7 +24,7 @@ TEST_F(Bodies, AFreeBodyFallsUnderTheWorldGravityByTheStepsRun) {
   EXPECT_FLOAT_EQ(ball.transform().position().x, 0);
 }
 
-TEST_F(Bodies, GravityFollowsTheWorldSettingAndTheBodySwitch) {
+TEST_F(PhysicsBodies, GravityFollowsTheWorldSettingAndTheBodySwitch) {
   physics->setGravity({0, -2, 0});
   auto& light = makeSphere({0, 100, 0}, 0.5f, 1, "Light");
   auto& floating = makeSphere({5, 100, 0}, 0.5f, 1, "Floating");
@@ -37,7 +37,7 @@ TEST_F(Bodies, GravityFollowsTheWorldSettingAndTheBodySwitch) {
   EXPECT_NEAR(body(floating).velocity().y, -2 * dt(), 1e-6f);
 }
 
-TEST_F(Bodies, MovePositionArrivesWithinTheStepAndLeavesTheVelocityAlone) {
+TEST_F(PhysicsBodies, MovePositionArrivesWithinTheStepAndLeavesTheVelocityAlone) {
   physics->setGravity({});
   struct Case {
     const char* what;
@@ -66,7 +66,7 @@ TEST_F(Bodies, MovePositionArrivesWithinTheStepAndLeavesTheVelocityAlone) {
   }
 }
 
-TEST_F(Bodies, MoveRotationTurnsWithinTheStepWithoutLeavingASpin) {
+TEST_F(PhysicsBodies, MoveRotationTurnsWithinTheStepWithoutLeavingASpin) {
   physics->setGravity({});
   auto& box = makeBox({0, 0, 0}, {2, 1, 4}, 5);
   const Quat target = Quat::euler(0, 20, 0);
@@ -77,7 +77,7 @@ TEST_F(Bodies, MoveRotationTurnsWithinTheStepWithoutLeavingASpin) {
   EXPECT_LT(box.transform().position().length(), 1e-5f);
 }
 
-TEST_F(Bodies, AMoveIntoAWallStopsAtTheWallWithoutRebound) {
+TEST_F(PhysicsBodies, AMoveIntoAWallStopsAtTheWallWithoutRebound) {
   physics->setGravity({});
   makeBox({2, 0, 0}, {1, 4, 4}, 0, "Wall");  // face at x = 1.5
   auto& box = makeBox({0, 0, 0}, {1, 1, 1}, 1, "Mover");
@@ -93,7 +93,7 @@ TEST_F(Bodies, AMoveIntoAWallStopsAtTheWallWithoutRebound) {
   EXPECT_NEAR(box.transform().position().x, 1.0f, 0.03f);
 }
 
-TEST_F(Bodies, AKinematicBodyIsCarriedByMovesAndPushesDynamicBodies) {
+TEST_F(PhysicsBodies, AKinematicBodyIsCarriedByMovesAndPushesDynamicBodies) {
   physics->setGravity({});
   auto& pusher = makeBox({0, 0, 0}, {1, 1, 1}, 1, "Pusher");
   body(pusher).setKinematic(true);
@@ -110,7 +110,7 @@ TEST_F(Bodies, AKinematicBodyIsCarriedByMovesAndPushesDynamicBodies) {
   EXPECT_GT(crate.transform().position().x, 2.5f);  // pushed ahead of the pusher
 }
 
-TEST_F(Bodies, ForceModesScaleByMassAndStepAsDocumented) {
+TEST_F(PhysicsBodies, ForceModesScaleByMassAndStepAsDocumented) {
   physics->setGravity({});
   struct Case {
     ForceMode mode;
@@ -136,7 +136,7 @@ TEST_F(Bodies, ForceModesScaleByMassAndStepAsDocumented) {
   }
 }
 
-TEST_F(Bodies, AForceGivenInThePhysicsStepActsInThatStep) {
+TEST_F(PhysicsBodies, AForceGivenInThePhysicsStepActsInThatStep) {
   // A 1 kg projectile cloned at rest and pushed with 5000 N for one step
   // leaves at 5000 N · dt / 1 kg.
   auto& tmpl = world.createDetachedObject("Shot", nullptr, true);
@@ -155,7 +155,7 @@ TEST_F(Bodies, AForceGivenInThePhysicsStepActsInThatStep) {
   EXPECT_NEAR(shot->position().z, 5000 * dt() * dt(), 1e-4f);
 }
 
-TEST_F(Bodies, SetPositionTeleportsAtOnceKeepingTheVelocity) {
+TEST_F(PhysicsBodies, SetPositionTeleportsAtOnceKeepingTheVelocity) {
   physics->setGravity({});
   auto& box = makeBox({0, 0, 0}, {1, 1, 1}, 1);
   body(box).setVelocity({1, 0, 0});
@@ -169,7 +169,7 @@ TEST_F(Bodies, SetPositionTeleportsAtOnceKeepingTheVelocity) {
   EXPECT_LT(angle(body(box).rotation(), Quat::euler(0, 90, 0)), 0.01f);
 }
 
-TEST_F(Bodies, TransformsMovedByGameCodeTeleportTheirBodiesAtTheNextStep) {
+TEST_F(PhysicsBodies, TransformsMovedByGameCodeTeleportTheirBodiesAtTheNextStep) {
   physics->setGravity({});
   auto& parent = makeAt("Carrier", {0, 0, 0});
   auto& box = makeBox({0, 0, 0}, {1, 1, 1}, 1);
@@ -186,7 +186,7 @@ TEST_F(Bodies, TransformsMovedByGameCodeTeleportTheirBodiesAtTheNextStep) {
   EXPECT_NEAR(body(box).velocity().y, 1, 1e-5f);  // kept through teleports
 }
 
-TEST_F(Bodies, InterpolatedPoseBlendsBetweenTheLastTwoSteps) {
+TEST_F(PhysicsBodies, InterpolatedPoseBlendsBetweenTheLastTwoSteps) {
   physics->setGravity({});
   auto& box = makeBox({0, 0, 0}, {1, 1, 1}, 1);
   body(box).setVelocity({6, 0, 0});
@@ -204,7 +204,7 @@ TEST_F(Bodies, InterpolatedPoseBlendsBetweenTheLastTwoSteps) {
   EXPECT_EQ(body(box).interpolatedPose(0.3).position, Vec3(20, 0, 0));
 }
 
-TEST_F(Bodies, BodiesAtRestFallAsleepAndWakeWhenPushed) {
+TEST_F(PhysicsBodies, BodiesAtRestFallAsleepAndWakeWhenPushed) {
   makeGround();
   auto& box = makeBox({0, 0.5f, 0}, {1, 1, 1}, 1);
   seconds(4);
@@ -215,7 +215,7 @@ TEST_F(Bodies, BodiesAtRestFallAsleepAndWakeWhenPushed) {
   EXPECT_GT(box.transform().position().z, 0.1f);
 }
 
-TEST_F(Bodies, CollisionDetectionOffLetsABodyFallThroughTheGround) {
+TEST_F(PhysicsBodies, CollisionDetectionOffLetsABodyFallThroughTheGround) {
   makeGround();
   auto& ghost = makeBox({0, 2, 0}, {1, 1, 1}, 1, "Ghost");
   auto& solid = makeBox({3, 2, 0}, {1, 1, 1}, 1, "Solid");
@@ -225,7 +225,7 @@ TEST_F(Bodies, CollisionDetectionOffLetsABodyFallThroughTheGround) {
   EXPECT_NEAR(solid.transform().position().y, 0.5f, 0.05f);
 }
 
-TEST_F(Bodies, DragSlowsABodyByOneOverOnePlusDragTimesTheStep) {
+TEST_F(PhysicsBodies, DragSlowsABodyByOneOverOnePlusDragTimesTheStep) {
   physics->setGravity({});
   auto& box = makeBox({0, 0, 0}, {1, 1, 1}, 1);
   body(box).setDrag(3);
@@ -234,7 +234,7 @@ TEST_F(Bodies, DragSlowsABodyByOneOverOnePlusDragTimesTheStep) {
   EXPECT_NEAR(body(box).velocity().x, 10 * std::pow(1 / (1 + 3 * dt()), 10.0f), 1e-4f);
 }
 
-TEST_F(Bodies, TheCentreOfMassSetsWhereTheBodyTurnsAbout) {
+TEST_F(PhysicsBodies, TheCentreOfMassSetsWhereTheBodyTurnsAbout) {
   physics->setGravity({});
   auto& stick = makeBox({0, 0, 0}, {4, 0.2f, 0.2f}, 1);
   body(stick).setCenterOfMass({2, 0, 0});

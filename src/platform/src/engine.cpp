@@ -17,7 +17,8 @@ std::unique_ptr<World> createWorld(const EngineConfig& config) {
   // the real ones, so headless and windowed runs share every other step.
   world->addSystem(std::make_unique<PhysicsWorld>(*world));
   RenderWorld::install(*world).setScreenSize(config.screenWidth, config.screenHeight);
-  AudioWorld::install(*world);
+  // The shipped sound effects, by file name ("gunshot", "explosion", ...).
+  AudioWorld::install(*world).loadFolder(assetDir() / "sounds");
   world->addSystem(std::make_unique<UiSystem>(*world)).setScreenSize(config.screenWidth, config.screenHeight);
   return world;
 }

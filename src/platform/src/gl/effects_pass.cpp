@@ -39,10 +39,6 @@ void main() {
 }
 )";
 
-Color tinted(Color c, Color tint, Color glow) {
-  return {c.r * tint.r + glow.r, c.g * tint.g + glow.g, c.b * tint.b + glow.b, c.a * tint.a};
-}
-
 // The material's tint and glow for effects that name one.
 void lookOf(const Material* m, Color& tint, Color& glow) {
   tint = m ? m->color() : Color::white();
@@ -64,49 +60,12 @@ EffectsPass::EffectsPass() {
   vbo_.reset(id);
   glBindBuffer(GL_ARRAY_BUFFER, id);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, position)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), reinterpret_cast<const void*>(offsetof(EffectVertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, color)));
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), reinterpret_cast<const void*>(offsetof(EffectVertex, color)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, u)));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), reinterpret_cast<const void*>(offsetof(EffectVertex, u)));
   glBindVertexArray(0);
-}
-
-void EffectsPass::appendLine(std::vector<Vertex>& out, const LineRenderer& line, Color tint, Color glow, Vec3 eye) {
-  const std::vector<Vec3>& p = line.positions;
-  const size_t n = p.size();
-  if (n < 2) return;
-  const bool loop = line.loop && n > 2;
-  const size_t segments = loop ? n : n - 1;
-  // Each point's offset to the ribbon's edges: across the strip, square to the view.
-  std::vector<Vec3> side(n);
-  for (size_t i = 0; i < n; ++i) {
-    const Vec3 prev = (i > 0) ? p[i - 1] : (loop ? p[n - 1] : p[i]);
-    const Vec3 next = (i + 1 < n) ? p[i + 1] : (loop ? p[0] : p[i]);
-    Vec3 tangent = (next - prev).normalised();
-    Vec3 across = cross(tangent, (eye - p[i]).normalised()).normalised();
-    if (across.sqrLength() == 0) across = cross(tangent, Vec3::up()).normalised();
-    if (across.sqrLength() == 0) across = Vec3::right();
-    const float t = n > 1 ? static_cast<float>(i) / static_cast<float>(n - 1) : 0;
-    side[i] = across * (line.widthAt(t) * 0.5f);
-  }
-  for (size_t s = 0; s < segments; ++s) {
-    const size_t a = s, b = (s + 1) % n;
-    const float ta = static_cast<float>(a) / static_cast<float>(n - 1);
-    // The closing segment of a loop runs back to the start colour.
-    const float tb = (loop && b == 0) ? 0.0f : static_cast<float>(b) / static_cast<float>(n - 1);
-    const Color ca = tinted(line.colorAt(ta), tint, glow), cb = tinted(line.colorAt(tb), tint, glow);
-    const Vertex a0{p[a] - side[a], ca}, a1{p[a] + side[a], ca};
-    const Vertex b0{p[b] - side[b], cb}, b1{p[b] + side[b], cb};
-    out.insert(out.end(), {a0, a1, b1, a0, b1, b0});
-  }
-}
-
-void EffectsPass::appendBillboard(std::vector<Vertex>& out, Vec3 centre, float size, Color color, Vec3 right, Vec3 up) {
-  const Vec3 r = right * (size * 0.5f), u = up * (size * 0.5f);
-  const Vertex v0{centre - r - u, color, -1, -1}, v1{centre + r - u, color, 1, -1};
-  const Vertex v2{centre + r + u, color, 1, 1}, v3{centre - r + u, color, -1, 1};
-  out.insert(out.end(), {v0, v1, v2, v0, v2, v3});
 }
 
 void EffectsPass::draw(const View& view, const RenderFrame& frame, const MaterialLibrary& materials) {
@@ -121,7 +80,7 @@ void EffectsPass::draw(const View& view, const RenderFrame& frame, const Materia
       tint = line->effectiveColor(Material::kMainColor, tint);
       glow = line->effectiveColor("_EmissionColor", glow);
     }
-    appendLine(vertices_, *line, tint, glow, view.position);
+    appendLineRibbon(vertices_, *line, tint, glow, view.position);
   }
   const Vec3 right = view.right(), up = view.up();
   for (const ParticleSystem* ps : frame.particleSystems) {
@@ -141,7 +100,7 @@ void EffectsPass::draw(const View& view, const RenderFrame& frame, const Materia
   glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, &view.viewProjection[0][0]);
   glBindVertexArray(vao_.get());
   glBindBuffer(GL_ARRAY_BUFFER, vbo_.get());
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(EffectVertex)), vertices_.data(),
                GL_STREAM_DRAW);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
   glBindVertexArray(0);

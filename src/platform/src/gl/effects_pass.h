@@ -9,12 +9,12 @@
 
 #include <vector>
 
-#include "gl/gl_util.h"
-#include "gl/view.h"
+#include "effects_geometry.h"
+#include "gl_util.h"
+#include "view.h"
 #include "platform/render_backend.h"
 
 namespace plat {
-class LineRenderer;
 class MaterialLibrary;
 }
 
@@ -29,22 +29,12 @@ class EffectsPass {
   // against what is there, without writing depth).
   void draw(const View& view, const RenderFrame& frame, const MaterialLibrary& materials);
 
-  struct Vertex {
-    Vec3 position;
-    Color color;
-    float u = 0, v = 0;  // -1..1 across a particle; 0 on lines
-  };
-  // The geometry, exposed for checks without a display. Both append
-  // triangles (three vertices each) to `out`.
-  static void appendLine(std::vector<Vertex>& out, const LineRenderer& line, Color tint, Color glow, Vec3 eye);
-  static void appendBillboard(std::vector<Vertex>& out, Vec3 centre, float size, Color color, Vec3 right, Vec3 up);
-
  private:
   Program program_;
   VertexArray vao_;
   Buffer vbo_;
   GLint uViewProjection_ = -1;
-  std::vector<Vertex> vertices_;
+  std::vector<EffectVertex> vertices_;
 };
 
 }  // namespace plat::gl

@@ -13,12 +13,12 @@
 #include <optional>
 #include <string>
 
-#include "gl/effects_pass.h"
-#include "gl/image_cache.h"
-#include "gl/mesh_pass.h"
-#include "gl/render_target.h"
-#include "gl/sky_pass.h"
-#include "gl/ui_pass.h"
+#include "effects_pass.h"
+#include "image_cache.h"
+#include "mesh_pass.h"
+#include "render_target.h"
+#include "sky_pass.h"
+#include "ui_pass.h"
 #include "platform/render_backend.h"
 
 namespace plat::gl {

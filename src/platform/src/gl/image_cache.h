@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "gl/gl_util.h"
+#include "gl_util.h"
 #include "platform/math.h"
 
 namespace plat::gl {

@@ -12,8 +12,8 @@
 
 #include <glm/mat3x3.hpp>
 
-#include "gl/gl_util.h"
-#include "gl/view.h"
+#include "gl_util.h"
+#include "view.h"
 #include "platform/render_backend.h"
 
 namespace plat {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "gl/gl_util.h"
+#include "gl_util.h"
 
 namespace plat::gl {
 

@@ -12,8 +12,8 @@
 //   "_Rotation"      degrees about the vertical axis that turn the clouds
 #pragma once
 
-#include "gl/gl_util.h"
-#include "gl/view.h"
+#include "gl_util.h"
+#include "view.h"
 #include "platform/material.h"
 
 namespace plat::gl {

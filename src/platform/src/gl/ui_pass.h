@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "gl/gl_util.h"
-#include "gl/image_cache.h"
+#include "gl_util.h"
+#include "image_cache.h"
 #include "platform/math.h"
 
 struct ImGuiContext;

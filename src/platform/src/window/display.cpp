@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "audio/sdl_audio.h"
 #include "gl/gl_backend.h"
+#include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/render_world.h"
@@ -39,6 +41,7 @@ struct Display::Impl {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
   gl::GlRenderBackend* backend = nullptr;  // owned by the World's RenderWorld
+  audio::SdlAudioBackend* sound = nullptr;  // owned by the World's AudioWorld
   window::SdlEventTranslator input;
   int width = 0, height = 0;
   Uint64 lastTick = 0;
@@ -46,6 +49,8 @@ struct Display::Impl {
   bool timed = false;  // frameTime has been asked before
 
   ~Impl() {
+    if (AudioWorld* aw = world ? AudioWorld::of(*world) : nullptr; aw && sound && &aw->backend() == sound)
+      aw->setBackend(nullptr);
     if (context) {
       SDL_GL_MakeCurrent(window, context);
       // The back end's GL objects go while their context still exists.
@@ -144,6 +149,13 @@ std::unique_ptr<Display> Display::open(World& world, const DisplayOptions& optio
   // system gets one here.
   if (!world.system<UiSystem>()) world.addSystem(std::make_unique<UiSystem>(world));
   impl->followSize();
+
+  if (options.sound) {
+    if (auto sound = audio::SdlAudioBackend::open()) {
+      impl->sound = sound.get();
+      AudioWorld::install(world, std::move(sound));
+    }
+  }
 
   impl->lastTick = SDL_GetPerformanceCounter();
   return std::unique_ptr<Display>(new Display(std::move(impl)));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "options.h"
+#include "platform/display.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
@@ -37,17 +38,29 @@ int run(const app::Options& opt) {
     }
   }
 
-  if (!opt.headless) {
-    std::fprintf(stderr, "vandel-combat: this build has no window yet; run with --headless\n");
-    return 1;
-  }
-
   plat::EngineConfig config;
   config.screenWidth = opt.width;
   config.screenHeight = opt.height;
   config.seed = opt.seed;
   config.headless = opt.headless;
   auto world = plat::createWorld(config);
+
+  // Opened before the scene loads, so that objects see the real screen size
+  // from their first moment. Declared after the World: it must go first.
+  std::unique_ptr<plat::Display> display;
+  if (!opt.headless) {
+    plat::DisplayOptions options;
+    options.width = opt.width;
+    options.height = opt.height;
+    options.fullscreen = opt.fullscreen;
+    display = plat::Display::open(*world, options);
+    if (!display) {
+      plat::log::error("the game needs a window to play; --headless runs without one");
+      return 1;
+    }
+  } else if (!opt.screenshotPath.empty()) {
+    plat::log::warning("--screenshot needs a window: a headless run draws nothing, so none is written");
+  }
 
   plat::PreferenceStore prefs(opt.prefsPath.empty() ? plat::PreferenceStore::defaultPath()
                                                     : std::filesystem::path(opt.prefsPath));
@@ -63,14 +76,28 @@ int run(const app::Options& opt) {
 
   plat::InputRecorder recorder;
   plat::InputRecorder* rec = opt.recordPath.empty() ? nullptr : &recorder;
-  // Without --frames a headless replay stops after its last scripted frame.
-  long long frames = opt.frames;
-  if (frames < 0 && replay) frames = replay->lastFrame() + 2;
-  if (frames < 0) frames = 600;
-  for (long long f = 0; f < frames && !world->quitRequested(); ++f)
-    plat::runSessionFrame(*world, static_cast<int>(f), opt.dt, replay.get(), rec);
-
   int status = 0;
+  if (display) {
+    // Runs on the real clock until the window closes (or --frames). A replay
+    // script stands in for the live devices; closing the window still ends
+    // the run. Escape belongs to the game (pause), not to the loop.
+    for (long long f = 0; (opt.frames < 0 || f < opt.frames) && !world->quitRequested(); ++f) {
+      plat::InputFrame live;
+      if (!display->pollEvents(live)) break;
+      const double dt = display->frameTime();
+      plat::runSessionFrame(*world, static_cast<int>(f), dt, replay.get(), rec, replay ? nullptr : &live);
+      display->present();
+    }
+    if (!opt.screenshotPath.empty() && !display->screenshot(opt.screenshotPath)) status = 1;
+  } else {
+    // Without --frames a headless replay stops after its last scripted frame.
+    long long frames = opt.frames;
+    if (frames < 0 && replay) frames = replay->lastFrame() + 2;
+    if (frames < 0) frames = 600;
+    for (long long f = 0; f < frames && !world->quitRequested(); ++f)
+      plat::runSessionFrame(*world, static_cast<int>(f), opt.dt, replay.get(), rec);
+  }
+
   if (rec && !recorder.saveTo(opt.recordPath)) {
     plat::log::error("cannot write the input recording " + opt.recordPath);
     status = 1;

@@ -1,0 +1,146 @@
+// The game in a real window: the small render scene drawn by the GL back
+// end under Mesa's software renderer, input replayed into its UI, and the
+// screenshot read back. Without any display the windowed cases are skipped;
+// the refusal to run without one is checked everywhere.
+#include <gtest/gtest.h>
+
+#include <stb/stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/temp_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool haveDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (wayland && *wayland);
+}
+
+int runGame(const std::string& env, const std::string& args, const fs::path& out) {
+  const std::string cmd = env + " " + std::string(VC_GAME_EXE) + " " + args + " >" + out.string() + " 2>&1";
+  const int rc = std::system(cmd.c_str());
+  return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
+struct Rgb {
+  int r, g, b;
+};
+
+class Screenshot {
+ public:
+  explicit Screenshot(const fs::path& file) {
+    pixels_.reset(stbi_load(file.string().c_str(), &width_, &height_, &channels_, 3));
+  }
+  bool ok() const { return pixels_ != nullptr; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // x from the left, y from the top, as the file stores rows.
+  Rgb at(int x, int y) const {
+    const unsigned char* p = pixels_.get() + (static_cast<size_t>(y) * width_ + x) * 3;
+    return {p[0], p[1], p[2]};
+  }
+  // The average over a box of pixels.
+  Rgb mean(int x0, int y0, int x1, int y1) const {
+    long r = 0, g = 0, b = 0, n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const Rgb c = at(x, y);
+        r += c.r, g += c.g, b += c.b, ++n;
+      }
+    return {static_cast<int>(r / n), static_cast<int>(g / n), static_cast<int>(b / n)};
+  }
+
+ private:
+  struct Free {
+    void operator()(unsigned char* p) const { stbi_image_free(p); }
+  };
+  std::unique_ptr<unsigned char, Free> pixels_;
+  int width_ = 0, height_ = 0, channels_ = 0;
+};
+
+std::string str(Rgb c) {
+  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
+void expectColor(Rgb actual, Rgb expected, int tolerance, const std::string& what) {
+  EXPECT_NEAR(actual.r, expected.r, tolerance) << what << " is " << str(actual);
+  EXPECT_NEAR(actual.g, expected.g, tolerance) << what << " is " << str(actual);
+  EXPECT_NEAR(actual.b, expected.b, tolerance) << what << " is " << str(actual);
+}
+
+// Software GL, no sound device: the same pixels on every machine, and silence.
+const char* kWindowEnv = "LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy";
+
+TEST(GameWindow, DrawsSkyGroundVehicleAndUiAndShowsReplayedPressesOnItsButton) {
+  if (!haveDisplay()) GTEST_SKIP() << "no display (DISPLAY or WAYLAND_DISPLAY) to open a window on";
+  plat_test::TempFolder t;
+  // The fire button lies 20..120 px from the right edge and 20..70 px from the
+  // bottom at 640x360 (half the scene's 1280x720 reference); it is pressed and
+  // held from frame 3 on.
+  plat_test::writeFile(t / "input.txt", "3 pointer down 570 45\n");
+  const fs::path scene = plat::assetDir() / "scenes" / "render_test.json";
+  const int rc = runGame(kWindowEnv,
+                         "--scene " + scene.string() + " --size 640x360 --frames 8 --input " + (t / "input.txt").string() +
+                             " --screenshot " + (t / "shot.png").string() + " --log " + (t / "log.txt").string(),
+                         t / "out.txt");
+  ASSERT_EQ(rc, 0) << plat_test::readFile(t / "out.txt");
+  const std::string log = plat_test::readFile(t / "log.txt");
+  EXPECT_EQ(log.find("error\t"), std::string::npos) << log;
+
+  Screenshot shot(t / "shot.png");
+  ASSERT_TRUE(shot.ok());
+  ASSERT_EQ(shot.width(), 640);
+  ASSERT_EQ(shot.height(), 360);
+  const int w = shot.width(), h = shot.height();
+
+  // Sky across the top (right of the panel): blue above everything else.
+  const Rgb sky = shot.mean(w / 2, 2, w - 8, h / 12);
+  EXPECT_GT(sky.b, 150) << str(sky);
+  EXPECT_GT(sky.b, sky.r + 40) << str(sky);
+  EXPECT_GT(sky.b, sky.g) << str(sky);
+
+  // Lit ground along the bottom (left of the button): green above red and blue.
+  const Rgb ground = shot.mean(8, h - h / 12, w / 2, h - 2);
+  EXPECT_GT(ground.g, 90) << str(ground);
+  EXPECT_GT(ground.g, ground.r + 30) << str(ground);
+  EXPECT_GT(ground.g, ground.b + 30) << str(ground);
+
+  // The red vehicle fills the middle of the view.
+  const Rgb body = shot.mean(w / 2 - 20, h / 2 - 10, w / 2 + 20, h / 2 + 10);
+  EXPECT_GT(body.r, 120) << str(body);
+  EXPECT_GT(body.r, 3 * body.g) << str(body);
+  EXPECT_GT(body.r, 3 * body.b) << str(body);
+
+  // UI colours are drawn as they are, unlit: the purple panel (near its
+  // top-left corner, clear of its centred title) and the held button in its
+  // pressed orange.
+  expectColor(shot.mean(15, 15, 30, 22), {140, 26, 166}, 3, "the panel");
+  expectColor(shot.mean(523, 292, 535, 300), {255, 140, 0}, 3, "the pressed button");
+  // Some of the white title is drawn inside the panel.
+  int bright = 0;
+  for (int y = 12; y < 60; ++y)
+    for (int x = 12; x < 192; ++x)
+      if (const Rgb c = shot.at(x, y); c.r > 200 && c.g > 200 && c.b > 200) ++bright;
+  EXPECT_GT(bright, 50) << "title pixels in the panel";
+}
+
+TEST(GameWindow, WithoutADisplayTheGameRefusesToStartAndSaysWhy) {
+  plat_test::TempFolder t;
+  const fs::path scene = plat::assetDir() / "scenes" / "render_test.json";
+  const int rc = runGame("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "--scene " + scene.string() + " --frames 2",
+                         t / "out.txt");
+  EXPECT_EQ(rc, 1);
+  const std::string out = plat_test::readFile(t / "out.txt");
+  EXPECT_NE(out.find("no display"), std::string::npos) << out;
+  EXPECT_NE(out.find("--headless"), std::string::npos) << out;
+}
+
+}  // namespace

@@ -69,11 +69,11 @@ TEST_F(CombatScene, TheFileLoadsWithItsTemplatesAHiddenVictoryPanelAndTheTracker
 
 TEST_F(CombatScene, TheFireButtonHoldsFireThroughTheUi) {
   InputFrame f;
-  f.add(InputEvent::pointerDown(1280 - 140, 140));
+  f.add(InputEvent::pointerDown(1280 - 360, 130));
   frame(f);
   EXPECT_TRUE(ShootButton::shootPressed);
   InputFrame up;
-  up.add(InputEvent::pointerUp(1280 - 140, 140));
+  up.add(InputEvent::pointerUp(1280 - 360, 130));
   frame(up);
   EXPECT_FALSE(ShootButton::shootPressed);
 }

@@ -237,6 +237,7 @@ MeshPass::MeshPass() {
 
 void MeshPass::prepare(const RenderFrame& frame, const View& mainView) {
   items_.clear();
+  bodyPoses_.beginFrame();
   drawCalls_ = 0;
   for (const Renderer* r : frame.renderers) {
     const auto* mr = dynamic_cast<const MeshRenderer*>(r);
@@ -246,6 +247,7 @@ void MeshPass::prepare(const RenderFrame& frame, const View& mainView) {
     Item it;
     it.mesh = static_cast<int>(mr->mesh);
     it.model = modelMatrix(t.position(), t.rotation(), s);
+    if (const glm::mat4* moved = bodyPoses_.correctionFor(mr->object())) it.model = *moved * it.model;
     it.normalMatrix = glm::transpose(glm::inverse(glm::mat3(it.model)));
     const bool hasMaterial = mr->sharedMaterial() != nullptr || mr->hasPropertyBlock();
     it.color = hasMaterial ? mr->effectiveColor(Material::kMainColor, Color::white()) : Color(0.75f, 0.75f, 0.75f);
@@ -254,7 +256,7 @@ void MeshPass::prepare(const RenderFrame& frame, const View& mainView) {
     it.gloss = std::clamp(mr->effectiveFloat("_Glossiness", 0.2f), 0.0f, 1.0f);
     it.castShadows = mr->castShadows && it.color.a >= 0.5f;
     it.mirrored = s.x * s.y * s.z < 0;
-    it.centre = t.position();
+    it.centre = Vec3(it.model[3].x, it.model[3].y, it.model[3].z);
     it.radius = boundingRadius(mr->mesh) * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
     items_.push_back(it);
   }

@@ -12,6 +12,7 @@
 
 #include <glm/mat3x3.hpp>
 
+#include "body_poses.h"
 #include "gl_util.h"
 #include "view.h"
 #include "platform/render_backend.h"
@@ -75,6 +76,7 @@ class MeshPass {
   Texture shadowMap_;
   Framebuffer shadowFbo_;
 
+  BodyPoses bodyPoses_;
   std::vector<Item> items_;
   std::vector<const Item*> opaque_, transparent_;
   LightUniforms lights_;

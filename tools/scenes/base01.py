@@ -13,9 +13,14 @@ import random
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 OUT = os.path.join(ROOT, "assets", "scenes", "base01.json")
 
-# Layers: 0 default (ground, props), 8 player vehicles, 9 walking player,
-# 10 projectiles, 11 enemies.
-LAYER_VEHICLE, LAYER_PLAYER = 8, 9
+# Layers: 0 default (ground, props, enemies), 8 player vehicles, 9 projectiles
+# (which never hit each other), 10 walking player.
+LAYER_VEHICLE, LAYER_PLAYER = 8, 10
+
+# Combat pieces (projectile, explosion, enemy, pickup templates; the victory
+# tracker; the fire button and victory panel) are authored in their own file.
+with open(os.path.join(ROOT, "assets", "scenes", "parts", "combat.json")) as f:
+    COMBAT = json.load(f)
 
 rng = random.Random(1)
 
@@ -76,11 +81,15 @@ def buggy_template():
     wheels = {"WheelFL": (-0.95, 1.35), "WheelFR": (0.95, 1.35), "WheelRL": (-0.95, -1.35), "WheelRR": (0.95, -1.35)}
     children = [
         obj("Body", [0, 0, 0], None, [1.8, 0.5, 3.8], [mesh("Box", "BuggyBlue")]),
-        obj("Cabin", [0, 0.5, -0.3], None, [1.4, 0.5, 1.6], [mesh("Box", "Cabin")]),
+        obj("Cabin", [0, 0.7, -0.3], None, [1.4, 0.9, 1.8],
+            [mesh("Box", "Cabin"), {"type": "BoxCollider", "size": [1, 1, 1]}]),
         obj("HeadlightL", [-0.6, 0.05, 1.91], None, [0.3, 0.15, 0.05], [mesh("Box", "Headlight", False)]),
         obj("HeadlightR", [0.6, 0.05, 1.91], None, [0.3, 0.15, 0.05], [mesh("Box", "Headlight", False)]),
         # The possession range: reported to the vehicle's root through its body.
         obj("EnterRange", [0, 0.5, 0], components=[{"type": "BoxCollider", "isTrigger": True, "size": [8, 3, 8]}]),
+        # Clear of the body's front face (z = 1.9) so a fresh shot never hits its own vehicle.
+        obj("FirePoint", [0, 0.6, 2.4]),
+        obj("AimPoint", [0, 0.6, 12]),
     ]
     for name, (x, z) in wheels.items():
         children.append(obj(name, [x, -0.05, z], components=[
@@ -108,7 +117,10 @@ def buggy_template():
          "dustLeft": "@Buggy/DustL", "dustRight": "@Buggy/DustR"},
         {"type": "EnterVehicle"},
         {"type": "VehicleCameraSettings", "distance": 8, "height": 4},
-        {"type": "CarWeapon"},
+        {"type": "SoundSource", "spatialBlend": 1},
+        {"type": "CarWeapon", "bulletPrefab": "@Projectile", "firePoint": "@Buggy/FirePoint",
+         "aimPoint": "@Buggy/AimPoint", "audioSource": "@Buggy", "shootSound": "gunshot"},
+        {"type": "TargetHealth", "isEnemy": False, "explosionPrefab": "@Explosion"},
     ], children=children)
 
 
@@ -235,12 +247,26 @@ def vehicle_instance(name, pos, yaw, material):
     }}
 
 
+def enemies():
+    """The enemy column on the road to the base, inside detection range of the start."""
+    spots = [("Enemy01", [-14, 0, 70], 180), ("Enemy02", [14, 0, 76], 190), ("Enemy03", [-6, 0, 96], 170),
+             ("Enemy04", [9, 0, 104], 185), ("Enemy05", [30, 0, 128], 200)]
+    return obj("Enemies", children=[{"instance": "@EnemyVehicle", "name": n, "position": p, "rotation": [0, yaw, 0]}
+                                    for n, p, yaw in spots])
+
+
+def pickups():
+    spots = [[-25, 0, 30], [35, 0, 55], [-60, 0, 110], [60, 0, -40]]
+    return obj("Pickups", children=[{"instance": "@HealthPickup", "name": f"HealthPickup{i + 1:02d}", "position": p}
+                                    for i, p in enumerate(spots)])
+
+
 def scene():
     return {
         "settings": {"fixedDeltaTime": 0.02, "maxFrameTime": 0.1},
-        "physics": {"gravity": [0, -9.81, 0]},
+        "physics": {"gravity": [0, -9.81, 0], **COMBAT["physics"]},
         "render": {"materials": MATERIALS, "skyMaterial": "Sky", "sun": "Sun", "ambientColor": [0.3, 0.32, 0.36]},
-        "templates": [buggy_template()],
+        "templates": [*COMBAT["templates"], buggy_template()],
         "objects": [
             obj("Sun", [0, 50, 0], [50, -30, 0],
                 components=[{"type": "Light", "lightType": "Directional", "intensity": 1.1, "color": [1, 0.96, 0.88],
@@ -253,8 +279,11 @@ def scene():
                 vehicle_instance("Buggy01", [0, 0.63, 0], 0, "BuggyBlue"),
                 vehicle_instance("Buggy02", [-18, 0.63, 12], 30, "BuggyGreen"),
             ]),
+            enemies(),
+            pickups(),
             *cameras(),
             ui(),
+            *COMBAT["objects"],
         ],
     }
 

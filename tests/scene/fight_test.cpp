@@ -1,0 +1,90 @@
+// A whole fight on the Base 01 map: get in, drive at the enemy column, keep
+// firing, get destroyed and come back, and win.
+#include <string>
+
+#include "combat/target_health.h"
+#include "enemies/victory_manager.h"
+#include "player/enter_vehicle.h"
+#include "support/scene_run.h"
+
+using namespace plat;
+
+namespace {
+
+struct FightCase {
+  const char* name;
+  const char* fire;  // the script lines that start firing
+};
+
+class Fight : public ::testing::TestWithParam<FightCase> {
+ protected:
+  void SetUp() override {
+    EnterVehicle::currentVehicle.reset();
+    VictoryManager::instance.reset();
+  }
+  void TearDown() override {
+    EnterVehicle::currentVehicle.reset();
+    VictoryManager::instance.reset();
+  }
+};
+
+// Index of the first log line containing `text` at or after `from`, or -1.
+int findLine(const CaptureSink& logs, const std::string& text, int from = 0) {
+  auto lines = logs.lines();
+  for (int i = from; i < static_cast<int>(lines.size()); ++i)
+    if (lines[i].find(text) != std::string::npos) return i;
+  return -1;
+}
+
+}  // namespace
+
+TEST_P(Fight, EnemiesAreShotDownTheBuggyRespawnsAndTheMatchIsWon) {
+  std::string script = std::string("5 key E down\n6 key E up\n10 key W down\n40 key W up\n") + GetParam().fire;
+  vctest::SceneRun run(defaultScenePath().string(), script);
+  SceneObject& buggy = run.object("Vehicles/Buggy01");
+  auto* health = buggy.getComponent<TargetHealth>();
+  ASSERT_NE(health, nullptr);
+
+  // Play until the match is won (at most two minutes of game time).
+  bool respawnChecked = false;
+  run.runUntil(7200, [&](int) {
+    if (!respawnChecked && run.logs.contains("RESPAWN COMPLETO EM: ")) {
+      // Back at the spawn pose, whole, and shown again.
+      respawnChecked = true;
+      EXPECT_LT((buggy.transform().position() - Vec3(0, 0.63f, 0)).length(), 0.05f);
+      EXPECT_EQ(health->health, 100);
+    }
+    if (run.world->timeScale() == 0) run.next = 7200;  // won: nothing moves any more
+  });
+
+  const CaptureSink& logs = run.logs;
+  EXPECT_TRUE(logs.contains("ENTROU NO VEICULO: Buggy01"));
+  EXPECT_TRUE(logs.contains("BALA ACERTOU: Enemy"));
+  // The enemies fire back until the buggy goes down, and it comes back.
+  int destroyed = findLine(logs, "JOGADOR DESTRUIDO EM: ");
+  ASSERT_GE(destroyed, 0);
+  EXPECT_GT(findLine(logs, "RESPAWN COMPLETO EM: (0.00, 0.63, 0.00) | VIDA: 100", destroyed), destroyed);
+  EXPECT_TRUE(respawnChecked);
+  // Four kills, counted in order, then victory and frozen time.
+  int line = 0;
+  for (const char* count : {"INIMIGOS DESTRUIDOS: 1/4", "INIMIGOS DESTRUIDOS: 2/4", "INIMIGOS DESTRUIDOS: 3/4",
+                            "INIMIGOS DESTRUIDOS: 4/4", "===== VOCE VENCEU! ====="}) {
+    int at = findLine(logs, count, line);
+    ASSERT_GT(at, line - 1) << count;
+    EXPECT_TRUE(logs.lines()[at - 1].find(count[0] == '=' ? "INIMIGOS DESTRUIDOS: 4/4" : "INIMIGO DESTRUIDO: ") !=
+                std::string::npos)
+        << "before " << count << ": " << logs.lines()[at - 1];
+    line = at;
+  }
+  EXPECT_EQ(logs.count("INIMIGO DESTRUIDO: "), 4u);
+  EXPECT_EQ(run.world->timeScale(), 0.0);
+  EXPECT_EQ(dumpState(*run.world)["timeScale"], 0.0);
+  EXPECT_TRUE(run.object("CombatUI/VictoryPanel").activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WithEitherTrigger, Fight,
+    ::testing::Values(FightCase{"MouseButton", "10 mouse 0 down\n"},
+                      // The fire button sits at (920, 130) on a 1280x720 screen.
+                      FightCase{"FireButton", "10 pointer down 920 130\n"}),
+    [](const auto& info) { return std::string(info.param.name); });

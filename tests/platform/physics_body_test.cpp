@@ -246,3 +246,19 @@ TEST_F(PhysicsBodies, TheCentreOfMassSetsWhereTheBodyTurnsAbout) {
   EXPECT_NEAR(distance(stick.transform().position(), {2, 0, 0}), 2, 1e-4f);
   EXPECT_GT(stick.transform().position().z, 0.5f);
 }
+
+TEST_F(PhysicsBodies, MovesCarryNoRoundingIntoTheRotation) {
+  physics->setGravity({});
+  // A pure move leaves a steep attitude exactly as it was.
+  auto& car = makeAt("Car", {0, 0, 0});
+  car.transform().setRotation(Quat::euler(-90, 0, 0));
+  car.addComponent<RigidBody>().setCenterOfMass({0, -0.3f, 0});
+  car.addComponent<BoxCollider>().setSize({1.8f, 0.6f, 4});
+  const Quat start = car.transform().rotation();
+  steps(10, [&] { body(car).movePosition(body(car).position() + Vec3{0.01f, 0, 0}); });
+  EXPECT_LT(angle(car.transform().rotation(), start), 1e-3f);
+  EXPECT_NEAR(car.transform().position().x, 0.1f, 1e-4f);
+  // Tiny turns add up to exactly their sum.
+  steps(100, [&] { body(car).moveRotation(body(car).rotation() * Quat::euler(0, 0.01f, 0)); });
+  EXPECT_NEAR(angle(car.transform().rotation(), start * Quat::euler(0, 1, 0)), 0, 0.01f);
+}

@@ -54,7 +54,7 @@ namespace physics_detail {
 
 namespace {
 
-// Ground this far below the resting gap still counts as under the feet.
+// Ground this far beyond the skin below the feet still counts as under them.
 constexpr float kGroundProbe = 0.01f;
 // A hit whose normal points up by more than this is ground (or a slope).
 constexpr float kGroundNormalY = 0.05f;
@@ -121,6 +121,18 @@ CollisionFlags Impl::moveCharacter(CharacterController& cc, Vec3 motion) {
   const float vertical = motion.y;
   const bool mayStep = cc.isGrounded() && horizontal.length2() > 1e-12f && cc.stepOffset > 0;
 
+  // Sweeps from `from` along `dir` for `len` metres plus the skin plus
+  // `probe`: how far the capsule may go keeping a skin's width between it
+  // and what is ahead (measured along that surface's normal, up to
+  // len + probe), and what it met.
+  auto cast = [&](const btVector3& from, const btVector3& dir, float len, float probe) {
+    const float total = len + skin + probe;
+    const SweepHit h = sweep(shape, from, from + dir * total, f);
+    if (!h.collider) return std::pair<float, SweepHit>{len, h};
+    const float backOff = skin / std::max(-dir.dot(h.normal), 0.25f);
+    return std::pair<float, SweepHit>{std::clamp(h.fraction * total - backOff, 0.0f, len + probe), h};
+  };
+
   struct Attempt {
     btVector3 pos;
     CollisionFlags flags = CollisionFlags::None;
@@ -133,25 +145,24 @@ CollisionFlags Impl::moveCharacter(CharacterController& cc, Vec3 motion) {
     float liftDone = 0;
     const float upWanted = lift + std::max(vertical, 0.0f);
     if (upWanted > 0) {
-      const SweepHit h = sweep(shape, p, p + up * upWanted, f);
-      const float done = h.collider ? std::max(0.0f, h.fraction * upWanted - skin) : upWanted;
+      const auto [room, h] = cast(p, up, upWanted, 0);
+      const float done = std::min(room, upWanted);
       p += up * done;
       liftDone = std::min(lift, done);
-      if (h.collider && vertical > 0) r.flags |= CollisionFlags::Above;
+      if (done < upWanted && vertical > 0) r.flags |= CollisionFlags::Above;
     }
     // 3. Across, sliding.
     btVector3 rest = horizontal;
     for (int i = 0; i < 4 && rest.length2() > 1e-12f; ++i) {
       const float len = rest.length();
       const btVector3 dir = rest / len;
-      const SweepHit h = sweep(shape, p, p + rest, f);
-      if (!h.collider) {
+      const auto [room, h] = cast(p, dir, len, 0);
+      if (room >= len) {
         p += rest;
         break;
       }
-      const float travel = std::max(0.0f, h.fraction * len - skin);
-      p += dir * travel;
-      btVector3 left = dir * (len - travel);
+      p += dir * room;
+      btVector3 left = dir * (len - room);
       const btVector3& n = h.normal;
       if (n.y() >= walkable) {
         left -= n * left.dot(n);  // up the slope
@@ -166,13 +177,13 @@ CollisionFlags Impl::moveCharacter(CharacterController& cc, Vec3 motion) {
       rest = left;
     }
     // 4. Down: the lift back and any downward motion, settling on ground
-    // just below.
+    // found just below that.
     if (vertical <= 0 || liftDone > 0) {
       const float drop = liftDone + std::max(-vertical, 0.0f);
-      const float reach = drop + (vertical <= 0 ? skin + kGroundProbe : 0.0f);
-      const SweepHit h = sweep(shape, p, p - up * reach, f);
-      if (h.collider) {
-        p -= up * std::max(0.0f, h.fraction * reach - skin);
+      const float probe = vertical <= 0 ? kGroundProbe : 0.0f;
+      const auto [room, h] = cast(p, -up, drop, probe);
+      if (h.collider && room < drop + probe) {
+        p -= up * room;
         if (h.normal.y() > kGroundNormalY) {
           if (vertical <= 0) r.flags |= CollisionFlags::Below;
           r.steepLanding = h.normal.y() < walkable;

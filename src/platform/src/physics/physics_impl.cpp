@@ -454,15 +454,14 @@ void Impl::rebuildBody(BodyRec& b) {
   configureBody(b);
   // Fast bodies are swept between steps so they do not pass through thin
   // walls: past half their smallest size per step.
+  b.ccdThreshold = b.ccdRadius = 0;
   if (n > 0) {
     btVector3 lo, hi;
     b.compound->getAabb(btTransform::getIdentity(), lo, hi);
     const btVector3 half = (hi - lo) * 0.5f;
     const float smallest = std::min({half.x(), half.y(), half.z()});
-    b.rb->setCcdMotionThreshold(smallest);
-    b.rb->setCcdSweptSphereRadius(0.8f * smallest);
-  } else {
-    b.rb->setCcdMotionThreshold(0);
+    b.ccdThreshold = smallest;
+    b.ccdRadius = 0.8f * smallest;
   }
   const btTransform t = toBt(objPose) * b.com;
   b.rb->setWorldTransform(t);
@@ -591,6 +590,7 @@ void Impl::preStep(float dt) {
   for (auto& up : bodies) {
     BodyRec& b = *up;
     b.moving = false;
+    b.stepStart = b.rb->getWorldTransform().getOrigin();
     if (!isDynamic(&b) || !b.rb->isActive()) continue;
     btRigidBody& rb = *b.rb;
     const RigidBody& c = *b.comp;
@@ -603,13 +603,17 @@ void Impl::preStep(float dt) {
   for (auto& up : bodies) {
     BodyRec& b = *up;
     if (!b.hasMovePos && !b.hasMoveRot) continue;
-    btRigidBody& rb = *b.rb;
+    const bool turns = b.hasMoveRot;
     const Pose cur = objectPose(b);
-    const Pose target{b.hasMovePos ? b.movePos : cur.position,
-                      b.hasMoveRot ? b.moveRot.normalised() : cur.rotation};
+    const Vec3 targetPos = b.hasMovePos ? b.movePos : cur.position;
     b.hasMovePos = b.hasMoveRot = false;
+    btRigidBody& rb = *b.rb;
     const btTransform from = rb.getWorldTransform();
-    const btTransform to = toBt(target) * b.com;
+    // Where the mass frame goes. A pure move keeps the rotation untouched,
+    // so that no rounding of it creeps in.
+    btTransform to = from;
+    if (turns) to = toBt(Pose{targetPos, b.moveRot.normalised()}) * b.com;
+    else to.setOrigin(from.getOrigin() + toBt(targetPos - cur.position));
     if (!isDynamic(&b)) {
       // The library derives a kinematic body's velocity from where it is
       // put, so that what it pushes gets the right push.
@@ -620,16 +624,20 @@ void Impl::preStep(float dt) {
     rb.activate(true);
     const btVector3 lin = (to.getOrigin() - from.getOrigin()) / dt;
     btVector3 ang(0, 0, 0);
-    btQuaternion turn = to.getRotation() * from.getRotation().inverse();
-    if (turn.w() < 0) turn = -turn;
-    const float angle = turn.getAngle();
-    if (angle > kMaxMoveTurn) {
-      const btTransform turned(to.getRotation(), from.getOrigin());
-      rb.setWorldTransform(turned);
-      rb.setInterpolationWorldTransform(turned);
-      rb.updateInertiaTensor();
-    } else if (angle > 1e-7f) {
-      ang = turn.getAxis() * (angle / dt);
+    if (turns) {
+      btQuaternion turn = to.getRotation() * from.getRotation().inverse();
+      if (turn.w() < 0) turn = -turn;
+      const btVector3 axis(turn.x(), turn.y(), turn.z());
+      const float s = axis.length();
+      const float angle = 2 * std::atan2(s, turn.w());  // exact also near zero, unlike acos
+      if (angle > kMaxMoveTurn) {
+        const btTransform turned(to.getRotation(), from.getOrigin());
+        rb.setWorldTransform(turned);
+        rb.setInterpolationWorldTransform(turned);
+        rb.updateInertiaTensor();
+      } else if (s > 1e-9f) {
+        ang = axis * (angle / (s * dt));
+      }
     }
     // What forces alone will add in the step, to tell the contacts' share
     // apart afterwards.
@@ -674,6 +682,7 @@ void Impl::postStep(float) {
     rb.setAngularVelocity(withoutMove(rb.getAngularVelocity(), b.expectAng, b.moveAng));
     b.moving = false;
   }
+  sweepFastBodies();
   for (auto& up : bodies) {
     BodyRec& b = *up;
     const Pose p = objectPose(b);
@@ -686,6 +695,29 @@ void Impl::postStep(float) {
   // of everything below it.
   for (auto& up : bodies) up->sig = chainSignature(up->comp->object(), nullptr);
   dynamics.updateAabbs();
+}
+
+void Impl::sweepFastBodies() {
+  for (auto& up : bodies) {
+    BodyRec& b = *up;
+    if (!isDynamic(&b) || b.ccdThreshold <= 0 || !b.rb->isActive() || !b.comp->detectCollisions_) continue;
+    btRigidBody& rb = *b.rb;
+    const btVector3 to = rb.getWorldTransform().getOrigin();
+    if ((to - b.stepStart).length2() <= b.ccdThreshold * b.ccdThreshold) continue;
+    QueryFilter f;
+    f.layerMask = matrix[b.layer & 31];
+    f.ignoreBody = &b;
+    f.collisionsOnly = true;
+    const btSphereShape ball(b.ccdRadius);
+    const SweepHit h = sweep(ball, b.stepStart, to, f);
+    if (!h.collider) continue;
+    // Stopped where the ball first touched: the contact is found and
+    // reported in the next step, from this side of the obstacle.
+    btTransform t = rb.getWorldTransform();
+    t.setOrigin(b.stepStart + (to - b.stepStart) * h.fraction);
+    rb.setWorldTransform(t);
+    rb.setInterpolationWorldTransform(t);
+  }
 }
 
 // --- pairs ----------------------------------------------------------------------------------

@@ -98,6 +98,10 @@ struct BodyRec {
   std::vector<ColliderRec*> triggers;  // trigger volumes that follow the body
   btTransform com = btTransform::getIdentity();  // mass frame in the object's frame
   btVector3 inertia{0, 0, 0};                    // principal moments, kg·m²
+  // Sweeps of fast bodies: past `ccdThreshold` metres in a step, a ball of
+  // `ccdRadius` is swept along the step's path (the library's own sweep
+  // skips compound shapes).
+  float ccdThreshold = 0, ccdRadius = 0;
   uint64_t sig = 0;
   int layer = 0;
   bool inWorld = false;
@@ -116,6 +120,7 @@ struct BodyRec {
   btVector3 expectLin{0, 0, 0}, expectAng{0, 0, 0};  // end-of-step velocities without contacts
   int wheelCount = 0;
   int groundedWheels = 0;
+  btVector3 stepStart{0, 0, 0};  // centre of mass at the step's start
 
   Pose prev, curr;  // object pose after the previous and the last step
 };
@@ -240,6 +245,7 @@ class Impl {
   btTransform relativeTo(const ColliderRec& c, const BodyRec& b) const;
   void preStep(float dt);
   void postStep(float dt);
+  void sweepFastBodies();
 };
 
 // Pose signature of a transform chain from `o` up to (not including) `stopAt`.

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <map>
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include "physics/physics_impl.h"
 
 namespace plat::physics_detail {
@@ -12,6 +14,9 @@ namespace {
 
 // Rays longer than this are cut: "infinite" rays still need an end point.
 constexpr float kMaxRayLength = 100000.0f;
+// A sweep meets a surface only when heading into it by more than this
+// (the cosine between the motion and the surface normal).
+constexpr float kGrazing = 1e-3f;
 
 btVector3 worldNormal(const btCollisionObject* o, const btVector3& n, bool inWorld) {
   btVector3 w = inWorld ? n : o->getWorldTransform().getBasis() * n;
@@ -25,7 +30,10 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
   bool nearestOnly;
   std::map<uint64_t, std::pair<float, btVector3>> best;  // serial -> (fraction, normal)
 
-  RayCollector(Impl* i, const QueryFilter* f, bool nearest) : impl(i), filter(f), nearestOnly(nearest) {}
+  RayCollector(Impl* i, const QueryFilter* f, bool nearest) : impl(i), filter(f), nearestOnly(nearest) {
+    // The exact caster: the default one is off by up to a shape margin.
+    m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+  }
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     return impl->objectMayPass(static_cast<const btCollisionObject*>(proxy->m_clientObject), *filter);
@@ -85,9 +93,9 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
     ColliderRec* c = impl->colliderOf(r.m_hitCollisionObject, child);
     if (!c || !impl->filterAccepts(*c, *filter)) return m_closestHitFraction;
     const btVector3 n = worldNormal(r.m_hitCollisionObject, r.m_hitNormalLocal, normalInWorld);
-    // Surfaces the sweep moves away from do not stop it (it may start
-    // touching them).
-    if (n.dot(direction) >= 0) return m_closestHitFraction;
+    // Surfaces the sweep moves away from, or only grazes, do not stop it
+    // (it may start touching them).
+    if (n.dot(direction) > -kGrazing) return m_closestHitFraction;
     if (r.m_hitFraction < m_closestHitFraction) {
       m_closestHitFraction = r.m_hitFraction;
       hit.fraction = r.m_hitFraction;

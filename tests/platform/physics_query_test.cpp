@@ -148,3 +148,25 @@ TEST_F(PhysicsQueries, BoundsFollowShapeScaleAndPose) {
   EXPECT_NEAR((box.bounds().extents - Vec3(1.5f, 1, 1)).length(), 0, 1e-3f);
   EXPECT_TRUE(box.bounds().contains(o.transform().position()));
 }
+
+TEST_F(PhysicsQueries, AHeightFieldStartsAtItsObjectAndRisesAsItsHeightsSay) {
+  // 4 × 2 cells of 2 m; the height rises 0.5 m a cell along +X (a slope of 1 in 4).
+  auto& o = makeAt("Terrain", {30, 0, 30});
+  std::vector<float> heights;
+  for (int z = 0; z <= 2; ++z)
+    for (int x = 0; x <= 4; ++x) heights.push_back(0.5f * x);
+  o.addComponent<HeightFieldCollider>().setGrid(4, 2, 2, heights);
+  struct Case {
+    float localX, localZ;
+  };
+  for (const Case& c : {Case{0.1f, 0.1f}, Case{3, 1}, Case{7.9f, 3.9f}}) {
+    SCOPED_TRACE(c.localX);
+    RaycastHit hit;
+    ASSERT_TRUE(physics->raycast({30 + c.localX, 10, 30 + c.localZ}, {0, -1, 0}, 20, &hit));
+    EXPECT_NEAR(hit.point.y, 0.25f * c.localX, 1e-3f);
+    EXPECT_NEAR((hit.normal - Vec3(-0.25f, 1, 0).normalised()).length(), 0, 1e-4f);
+  }
+  // Outside the grid there is nothing.
+  EXPECT_FALSE(physics->raycast({29.5f, 10, 31}, {0, -1, 0}, 20));
+  EXPECT_FALSE(physics->raycast({30.5f, 10, 34.5f}, {0, -1, 0}, 20));
+}

@@ -61,6 +61,9 @@ void registerPhysicsTypes() {
   (void)done;
 }
 
+// Also before main(): a scene may be loaded before any physics world exists.
+[[maybe_unused]] const bool physicsTypesRegistered = (registerPhysicsTypes(), true);
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique<physics_detail::Impl>(world)) {

@@ -16,8 +16,10 @@
 //      (at most slopeLimit degrees from level) are climbed, steeper ones and
 //      walls are slid along horizontally.
 //   4. It comes down by the lift plus the downward part of the motion, and
-//      settles on ground found within skinWidth below that. Landing on a
-//      surface too steep to walk after a lift undoes the lift.
+//      settles on ground found just below that (within the skin width and
+//      one more centimetre): standing still, or walking level or downhill,
+//      keeps it grounded. Landing on a surface too steep to walk after a
+//      lift undoes the lift.
 // It keeps skinWidth away from what it touches and ignores trigger volumes.
 // Switched off, it collides with nothing and move() does nothing.
 #pragma once

@@ -24,7 +24,9 @@
 // Reports:
 //   - A contact begins once for each new touching pair of non-trigger
 //     colliders (not every step while they touch); it starts again only after
-//     the pair has separated.
+//     the pair has separated. Only pairs with a dynamic (non-kinematic) body
+//     on at least one side touch; each collider of a compound body makes its
+//     own pairs.
 //   - A trigger entry is reported once per pair of a trigger volume and any
 //     other collider (a character controller's capsule included), and its
 //     exit when the pair stops overlapping. Pairs in which neither side can

@@ -73,6 +73,10 @@ MATERIALS = {
     "Dust": {"color": [0.6, 0.52, 0.4, 0.6]},
     "PlayerSuit": {"color": [0.9, 0.55, 0.1]},
     "UiPanel": {"color": [0.05, 0.07, 0.1, 0.55]},
+    "EnemyRed": {"color": [0.72, 0.12, 0.1]},
+    "EnemyDark": {"color": [0.22, 0.08, 0.07]},
+    "Tracer": {"color": [1, 0.9, 0.4], "colors": {"_EmissionColor": [2, 1.6, 0.6]}},
+    "Medkit": {"color": [0.2, 0.85, 0.3], "colors": {"_EmissionColor": [0.2, 0.8, 0.3]}},
     "Headlight": {"color": [1, 1, 0.85], "colors": {"_EmissionColor": [1.5, 1.5, 1.2]}},
 }
 

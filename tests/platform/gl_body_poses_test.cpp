@@ -6,15 +6,25 @@
 
 #include "../../src/platform/src/gl/body_poses.h"
 #include "platform/math_expect.h"
-#include "support/physics_fixture.h"
+#include "platform/physics.h"
+#include "support/world_fixture.h"
 
 using namespace plat;
 using plat::math_test::expectVecNear;
 
 namespace {
 
-class BodyPoses : public vctest::PhysicsFixture {
+class BodyPoses : public vctest::WorldFixture {
  protected:
+  PhysicsWorld& physics = world.addSystem(std::make_unique<PhysicsWorld>(world));
+
+  SceneObject& makeBox(const std::string& name, Vec3 position) {
+    SceneObject& o = make(name);
+    o.transform().setPosition(position);
+    o.addComponent<RigidBody>();
+    o.addComponent<BoxCollider>();
+    return o;
+  }
   static Vec3 apply(const glm::mat4& m, Vec3 p) {
     const glm::vec4 r = m * glm::vec4(p.x, p.y, p.z, 1);
     return {r.x, r.y, r.z};
@@ -22,7 +32,7 @@ class BodyPoses : public vctest::PhysicsFixture {
 };
 
 TEST_F(BodyPoses, AnInterpolatingBodyAndItsPartsAreDrawnAtTheBlendedPose) {
-  SceneObject& car = makeBox("Car", {0, 10, 0}, {1, 1, 1}, 1);
+  SceneObject& car = makeBox("Car", {0, 10, 0});
   auto& body = *car.getComponent<RigidBody>();
   body.setInterpolation(Interpolation::Interpolate);
   body.setAngularVelocity({0, 2, 0});
@@ -49,7 +59,7 @@ TEST_F(BodyPoses, AnInterpolatingBodyAndItsPartsAreDrawnAtTheBlendedPose) {
 }
 
 TEST_F(BodyPoses, BodiesThatDoNotInterpolateAndLooseObjectsAreDrawnWhereTheyAre) {
-  SceneObject& crate = makeBox("Crate", {0, 10, 0}, {1, 1, 1}, 1);
+  SceneObject& crate = makeBox("Crate", {0, 10, 0});
   SceneObject& sign = make("Sign");
   for (int i = 0; i < 5; ++i) world.runFrame(world.fixedDeltaTime() * 0.7);
   gl::BodyPoses poses;

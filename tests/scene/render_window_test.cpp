@@ -76,8 +76,12 @@ void expectColor(Rgb actual, Rgb expected, int tolerance, const std::string& wha
   EXPECT_NEAR(actual.b, expected.b, tolerance) << what << " is " << str(actual);
 }
 
-// Software GL, no sound device: the same pixels on every machine, and silence.
-const char* kWindowEnv = "LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy";
+// Software GL, no sound device: the same pixels on every machine, and
+// silence. Under the sanitizers leak reports are off for the windowed game:
+// the window system's and the GL driver's libraries keep allocations to the
+// end (some in libraries already unloaded, so no suppression can name them);
+// memory errors are still caught, and our own leaks by the other tests.
+const char* kWindowEnv = "LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\"";
 
 TEST(GameWindow, DrawsSkyGroundVehicleAndUiAndShowsReplayedPressesOnItsButton) {
   if (!haveDisplay()) GTEST_SKIP() << "no display (DISPLAY or WAYLAND_DISPLAY) to open a window on";

@@ -234,6 +234,23 @@ TEST_F(PhysicsBodies, DragSlowsABodyByOneOverOnePlusDragTimesTheStep) {
   EXPECT_NEAR(body(box).velocity().x, 10 * std::pow(1 / (1 + 3 * dt()), 10.0f), 1e-4f);
 }
 
+TEST_F(PhysicsBodies, TheCentreOfMassIsTheCollidersVolumeWeightedCentreUntilSet) {
+  physics->setGravity({});
+  auto& o = makeAt("Dumbbell", {0, 0, 0});
+  auto& rb = o.addComponent<RigidBody>();
+  makeAt("Big", {-1, 0, 0}, &o).addComponent<BoxCollider>().setSize({2, 2, 2});  // 8 m³
+  makeAt("Small", {3, 0, 0}, &o).addComponent<BoxCollider>().setSize({2, 1, 1});  // 2 m³
+  steps(1);
+  EXPECT_TRUE(rb.automaticCenterOfMass());
+  EXPECT_NEAR((rb.centerOfMass() - Vec3(-0.2f, 0, 0)).length(), 0, 1e-5f);
+  rb.setCenterOfMass({1, 0, 0});
+  EXPECT_FALSE(rb.automaticCenterOfMass());
+  EXPECT_EQ(rb.centerOfMass(), Vec3(1, 0, 0));
+  EXPECT_NEAR((rb.worldCenterOfMass() - Vec3(1, 0, 0)).length(), 0, 1e-5f);
+  rb.resetCenterOfMass();
+  EXPECT_NEAR((rb.worldCenterOfMass() - Vec3(-0.2f, 0, 0)).length(), 0, 1e-5f);
+}
+
 TEST_F(PhysicsBodies, TheCentreOfMassSetsWhereTheBodyTurnsAbout) {
   physics->setGravity({});
   auto& stick = makeBox({0, 0, 0}, {4, 0.2f, 0.2f}, 1);

@@ -75,6 +75,13 @@ TEST_F(PhysicsScene, SceneFilesSetEveryPhysicsFieldByName) {
   EXPECT_EQ(world.findObject("Rock")->getComponent<MeshCollider>()->triangles().size(), 3u);
   // Every kind is found as a collider.
   EXPECT_EQ(world.findAll<Collider>().size(), 6u);
+  // Left out, the centre of mass stays automatic.
+  SceneLoader::loadString(world, R"({"objects": [{"name": "Crate", "components": [
+      {"type": "RigidBody"}, {"type": "BoxCollider", "center": [0, 2, 0]}]}]})", "crate.json");
+  auto& crate = *world.findObject("Crate")->getComponent<RigidBody>();
+  EXPECT_TRUE(crate.automaticCenterOfMass());
+  physics->syncTransforms();
+  EXPECT_NEAR((crate.centerOfMass() - Vec3(0, 2, 0)).length(), 0, 1e-5f);
 }
 
 TEST_F(PhysicsScene, ABadPhysicsSectionIsNamed) {

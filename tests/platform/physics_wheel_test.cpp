@@ -69,8 +69,11 @@ TEST_F(PhysicsWheels, OnASlopeTheWheelsReportTheSlopesNormalAndHold) {
   ground.transform().setPosition(n * -0.5f);  // top face through the origin
   ground.addComponent<BoxCollider>().setSize({60, 1, 60});
   auto& car = makeVehicle(n * (kRestHeight + 0.05f), tilt);
-  seconds(3);
+  seconds(1);
   const Vec3 settled = car.transform().position();
+  seconds(1);
+  ASSERT_FALSE(body(car).isSleeping());
+  EXPECT_LT(distance(car.transform().position(), settled), 0.001f);  // friction holds it: no creep
   for (WheelCollider* w : wheels) {
     SCOPED_TRACE(w->object().name());
     WheelHit hit;
@@ -78,8 +81,6 @@ TEST_F(PhysicsWheels, OnASlopeTheWheelsReportTheSlopesNormalAndHold) {
     EXPECT_GT(dot(hit.normal, n), 0.99999f);
     EXPECT_NEAR(angle(hit.normal, Vec3::up()), 20, 0.05f);
   }
-  seconds(1);
-  EXPECT_LT(distance(car.transform().position(), settled), 0.02f);  // friction holds it
   EXPECT_GT(dot(car.transform().up(), n), 0.999f);
   EXPECT_NEAR(dot(car.transform().position(), n), kRestHeight, 0.03f);
 }

@@ -10,6 +10,28 @@ namespace plat {
 
 enum class Interpolation { None, Interpolate };
 
+// A body's centre of mass: automatic (the volume-weighted centre of its
+// solid colliders) until a point is given in the object's local space.
+struct CenterOfMass {
+  bool automatic = true;
+  Vec3 local;
+  bool operator==(const CenterOfMass&) const = default;
+};
+
+// In scene files: [x, y, z] sets the point; null (or leaving the field out)
+// keeps it automatic.
+template <>
+struct FieldTraits<CenterOfMass> {
+  static void load(CenterOfMass& v, const Json& j, LoadContext& ctx) {
+    v = {};
+    if (j.is_null()) return;
+    FieldTraits<Vec3>::load(v.local, j, ctx);
+    v.automatic = false;
+  }
+  static Json dump(const CenterOfMass& v) { return v.automatic ? Json(nullptr) : FieldTraits<Vec3>::dump(v.local); }
+  static void copy(const CenterOfMass& s, CenterOfMass& d, const CloneMap&) { d = s; }
+};
+
 }  // namespace plat
 
 PLAT_ENUM_NAMES(plat::Interpolation, {{plat::Interpolation::None, "None"},
@@ -44,9 +66,12 @@ class RigidBody : public Component {
   // pair (queries still see them); the body still moves under gravity.
   bool detectCollisions() const { return detectCollisions_; }
   void setDetectCollisions(bool on);
-  // The centre of mass in the object's local space (default: the origin).
-  Vec3 centerOfMass() const { return centerOfMass_; }
+  // The centre of mass in the object's local space: automatic (the
+  // volume-weighted centre of the body's solid colliders) until set.
+  Vec3 centerOfMass() const;
   void setCenterOfMass(Vec3 local);
+  void resetCenterOfMass();  // back to automatic
+  bool automaticCenterOfMass() const { return centerOfMass_.automatic; }
   Vec3 worldCenterOfMass() const;
   // Contacts and forces never turn the body (moveRotation still does).
   bool freezeRotation() const { return freezeRotation_; }
@@ -116,7 +141,7 @@ class RigidBody : public Component {
   bool isKinematic_ = false;
   Interpolation interpolation_ = Interpolation::None;
   bool detectCollisions_ = true;
-  Vec3 centerOfMass_{};
+  CenterOfMass centerOfMass_;
   bool freezeRotation_ = false;
   physics_detail::BodyRec* rec_ = nullptr;
 };

@@ -419,9 +419,14 @@ void Impl::rebuildBody(BodyRec& b) {
   // the principal frame that becomes the Bullet body frame.
   const RigidBody& comp = *b.comp;
   const float mass = std::max(comp.mass_, 1e-6f);
-  const btVector3 c0 = toBt(comp.centerOfMass_);
   float totalVolume = 0;
   for (ColliderRec* c : b.solids) totalVolume += c->build.volume;
+  btVector3 c0 = toBt(comp.centerOfMass_.local);
+  if (comp.centerOfMass_.automatic) {
+    c0.setZero();
+    for (ColliderRec* c : b.solids)
+      c0 += c->relative.getOrigin() * (totalVolume > 0 ? c->build.volume / totalVolume : 1.0f / b.solids.size());
+  }
   btMatrix3x3 tensor(0, 0, 0, 0, 0, 0, 0, 0, 0);
   const size_t n = b.solids.size();
   for (ColliderRec* c : b.solids) {

@@ -63,8 +63,18 @@ void RigidBody::setDetectCollisions(bool on) {
   if (rec_) rec_->impl->bodySettingsChanged(*rec_);
 }
 
+Vec3 RigidBody::centerOfMass() const {
+  if (!rec_ || !centerOfMass_.automatic) return centerOfMass_.local;
+  return toVec(rec_->com.getOrigin());
+}
+
 void RigidBody::setCenterOfMass(Vec3 local) {
-  centerOfMass_ = local;
+  centerOfMass_ = {false, local};
+  if (rec_) rec_->impl->rebuildBody(*rec_);
+}
+
+void RigidBody::resetCenterOfMass() {
+  centerOfMass_ = {};
   if (rec_) rec_->impl->rebuildBody(*rec_);
 }
 
@@ -74,7 +84,7 @@ void RigidBody::setFreezeRotation(bool on) {
 }
 
 Vec3 RigidBody::worldCenterOfMass() const {
-  if (!rec_) return transform().transformPoint(centerOfMass_);
+  if (!rec_) return transform().transformPoint(centerOfMass_.local);
   return toVec(rec_->rb->getCenterOfMassPosition());
 }
 

@@ -149,12 +149,21 @@ void Impl::stepWheels(float dt) {
     if (!pushes || !rb.isActive() || force <= 0) continue;
     const btVector3 suspension = c.up * force;
     rb.applyForce(suspension, c.mount - com);
-    // Friction: the force that would stop this wheel's share of the body
-    // sliding within the step, against gravity's pull along the ground too,
-    // limited by the load.
-    const float share = mass / static_cast<float>(b.groundedWheels);
+    // Friction, limited by the load: against what pushes along the ground
+    // (this wheel's share of gravity, and its own suspension force when the
+    // body leans), and toward stopping the contact point's slide. The slide is met with the body's effective mass at the
+    // contact point (turning included), shared among the touching wheels,
+    // so that wheels pushing at once do not overshoot into a rocking motion.
+    const float wheelsDown = static_cast<float>(b.groundedWheels);
+    const float share = mass / wheelsDown;
+    const btVector3 arm = c.point - com;
+    auto effectiveMass = [&](const btVector3& dir) {
+      const float k = rb.getInvMass() + dir.dot((rb.getInvInertiaTensorWorld() * arm.cross(dir)).cross(arm));
+      return k > 0 ? 1.0f / k : 0.0f;
+    };
     auto hold = [&](const btVector3& dir, float limit) {
-      const float need = -share * (slip.dot(dir) / dt + g.dot(dir));
+      const float need =
+          -effectiveMass(dir) / wheelsDown * slip.dot(dir) / dt - share * g.dot(dir) - suspension.dot(dir);
       const float cap = std::max(0.0f, limit) * force;
       return std::clamp(need, -cap, cap);
     };

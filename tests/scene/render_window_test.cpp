@@ -83,7 +83,7 @@ void expectColor(Rgb actual, Rgb expected, int tolerance, const std::string& wha
 // memory errors are still caught, and our own leaks by the other tests.
 const char* kWindowEnv = "LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\"";
 
-TEST(GameWindow, DrawsSkyGroundVehicleAndUiAndShowsReplayedPressesOnItsButton) {
+TEST(GameWindow, DrawsSkyGroundVehicleAndBothKindsOfUiAndShowsReplayedPressesOnItsButton) {
   if (!haveDisplay()) GTEST_SKIP() << "no display (DISPLAY or WAYLAND_DISPLAY) to open a window on";
   plat_test::TempFolder t;
   // The fire button lies 20..120 px from the right edge and 20..70 px from the
@@ -128,6 +128,8 @@ TEST(GameWindow, DrawsSkyGroundVehicleAndUiAndShowsReplayedPressesOnItsButton) {
   // pressed orange.
   expectColor(shot.mean(15, 15, 30, 22), {140, 26, 166}, 3, "the panel");
   expectColor(shot.mean(523, 292, 535, 300), {255, 140, 0}, 3, "the pressed button");
+  // The world-space tag above the vehicle, in the 3D view but unlit too.
+  expectColor(shot.mean(300, 93, 340, 102), {255, 217, 0}, 3, "the world-space tag");
   // Some of the white title is drawn inside the panel.
   int bright = 0;
   for (int y = 12; y < 60; ++y)

@@ -45,14 +45,19 @@ void GlRenderBackend::drawFrame(RenderWorld& world) {
   sky_.prepare(frame.sky, sun ? sun->direction() : Vec3::down(),
                sun ? sun->color * std::min(sun->intensity, 1.5f) : Color::black());
 
-  // Target images first, so the UI shows this frame's picture.
+  // Camera images first, so the UI shows this frame's picture.
   const float imageScale = std::min(1.0f, static_cast<float>(kMaxImageSide) / static_cast<float>(std::max(width, height)));
   const int imageW = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * imageScale)));
   const int imageH = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * imageScale)));
+  for (const Camera* c : frame.cameras)
+    if (!c->targetImage.empty()) targets_[c->targetImage].ensure(imageW, imageH);
+  // World-space canvases are drawn by every camera, the overlay at the end.
+  ui_.build(world.world(), width, height, pointer_ ? &*pointer_ : nullptr,
+            [this](std::string_view name) { return renderImage(name); });
   for (const Camera* c : frame.cameras) {
     if (c->targetImage.empty()) continue;
     RenderTarget& target = targets_[c->targetImage];
-    if (!target.ensure(imageW, imageH)) continue;
+    if (!target.valid()) continue;
     target.bind();
     drawCamera(*c, frame, View::of(*c, imageW, imageH), world);
   }
@@ -66,8 +71,7 @@ void GlRenderBackend::drawFrame(RenderWorld& world) {
     drawCamera(*c, frame, View::of(*c, width, height), world);
   }
 
-  ui_.draw(world.world(), width, height, pointer_ ? &*pointer_ : nullptr,
-           [this](std::string_view name) { return renderImage(name); });
+  ui_.drawOverlay();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   ++frames_;
 }
@@ -95,6 +99,7 @@ void GlRenderBackend::drawCamera(const Camera& camera, const RenderFrame& frame,
       break;
   }
   meshes_.drawOpaque(view, fog);
+  ui_.drawWorld(view);
   meshes_.drawTransparent(view, fog);
   effects_.draw(view, frame, world.materials());
 }

@@ -122,9 +122,21 @@ ImFont* UiPass::fontFor(float pixelSize) const {
   return fonts_.back();
 }
 
-void UiPass::draw(World& world, int width, int height, const Vec2* pointer, const ImageLookup& renderImages) {
-  const UiSystem* ui = world.system<UiSystem>();
-  if (!ok() || !ui) return;
+namespace {
+
+// Every object of a canvas with a UiRect (and the canvas object), active
+// ones only, parents before children, in child order.
+void collect(SceneObject& o, std::vector<SceneObject*>& out) {
+  if (!o.activeInHierarchy()) return;
+  if (o.getComponent<UiRect>() || o.getComponent<Canvas>()) out.push_back(&o);
+  Transform& t = o.transform();
+  for (size_t i = 0; i < t.childCount(); ++i) collect(t.child(i).object(), out);
+}
+
+}  // namespace
+
+void UiPass::build(World& world, int width, int height, const Vec2* pointer, const ImageLookup& renderImages) {
+  if (!ok()) return;
   width_ = width;
   height_ = height;
   ImGuiContext* previous = ImGui::GetCurrentContext();
@@ -133,28 +145,59 @@ void UiPass::draw(World& world, int width, int height, const Vec2* pointer, cons
   io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
   io.DeltaTime = 1.0f / 60.0f;
   ImGui::NewFrame();
-  ImDrawList& list = *ImGui::GetBackgroundDrawList();
-  list.PushClipRect(ImVec2(-1e6f, -1e6f), ImVec2(1e6f, 1e6f), false);
 
-  const SceneObject* hovered = pointer ? ui->pressTargetAt(*pointer) : nullptr;
-  for (SceneObject* o : ui->drawList()) {
+  const UiSystem* ui = world.system<UiSystem>();
+  if (ui) {
+    ImDrawList& list = *ImGui::GetBackgroundDrawList();
+    list.PushClipRect(ImVec2(-1e6f, -1e6f), ImVec2(1e6f, 1e6f), false);
+    const SceneObject* hovered = pointer ? ui->pressTargetAt(*pointer) : nullptr;
+    const std::vector<SceneObject*> objects = ui->drawList();
+    drawElements({&list, true, static_cast<float>(height)}, objects, hovered, renderImages);
+    list.PopClipRect();
+  }
+
+  worldCount_ = 0;
+  for (Canvas* c : world.findAll<Canvas>()) {
+    if (c->isOverlay() || !c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+    if (worldCount_ == worldCanvases_.size())
+      worldCanvases_.push_back({glm::mat4(1.0f), std::make_unique<ImDrawList>(ImGui::GetDrawListSharedData())});
+    WorldCanvas& wc = worldCanvases_[worldCount_++];
+    const Transform& t = c->transform();
+    wc.model = modelMatrix(t.position(), t.rotation(), t.lossyScale());
+    ImDrawList& list = *wc.list;
+    list._ResetForNewFrame();
+    // Square corners: the anti-aliased fringe assumes ImGui's downward y.
+    list.Flags = ImDrawListFlags_None;
+    list.PushClipRect(ImVec2(-1e6f, -1e6f), ImVec2(1e6f, 1e6f), false);
+    list.PushTextureID(io.Fonts->TexID);
+    std::vector<SceneObject*> objects;
+    collect(c->object(), objects);
+    drawElements({&list, false, 0}, objects, nullptr, renderImages);
+    list.PopTextureID();
+    list.PopClipRect();
+  }
+
+  ImGui::Render();
+  built_ = true;
+  ImGui::SetCurrentContext(previous ? previous : context_);
+}
+
+void UiPass::drawElements(const Target& t, const std::vector<SceneObject*>& objects,
+                          const SceneObject* hovered, const ImageLookup& renderImages) {
+  for (SceneObject* o : objects) {
     // A button tints the images of its own object.
     Color tint = Color::white();
     if (const UiButton* b = o->getComponent<UiButton>(); b && b->isActiveAndEnabled())
       tint = b->currentColor(hovered == o);
     for (const auto& c : o->components()) {
       if (!c->isActiveAndEnabled()) continue;
-      if (const auto* image = dynamic_cast<const UiImage*>(c.get())) drawImage(list, *o, *image, tint, renderImages);
-      else if (const auto* text = dynamic_cast<const UiText*>(c.get())) drawText(list, *o, *text);
+      if (const auto* image = dynamic_cast<const UiImage*>(c.get())) drawImage(t, *o, *image, tint, renderImages);
+      else if (const auto* text = dynamic_cast<const UiText*>(c.get())) drawText(t, *o, *text);
     }
   }
-  list.PopClipRect();
-  ImGui::Render();
-  render(*ImGui::GetDrawData());
-  ImGui::SetCurrentContext(previous ? previous : context_);
 }
 
-void UiPass::drawImage(ImDrawList& list, const SceneObject& o, const UiImage& image, Color tint,
+void UiPass::drawImage(const Target& t, const SceneObject& o, const UiImage& image, Color tint,
                        const ImageLookup& renderImages) {
   ImageTexture tex;
   if (!image.sprite.empty()) {
@@ -166,24 +209,24 @@ void UiPass::drawImage(ImDrawList& list, const SceneObject& o, const UiImage& im
   const float fill = image.fillAmount();
   if (fill <= 0) return;
   r.width *= fill;
-  // Screen y grows upward here; ImGui's grows downward.
   auto toList = [&](Vec2 local) {
     const Vec2 s = frame.localToScreen(local);
-    return ImVec2(s.x, static_cast<float>(height_) - s.y);
+    return ImVec2(s.x, t.flipY ? t.height - s.y : s.y);
   };
   const ImVec2 tl = toList({r.x, r.y + r.height}), tr = toList({r.x + r.width, r.y + r.height});
   const ImVec2 br = toList({r.x + r.width, r.y}), bl = toList({r.x, r.y});
   const ImU32 col = packColor(modulate(image.color, tint));
   if (!tex.texture) {
-    list.AddQuadFilled(tl, tr, br, bl, col);
+    t.list->AddQuadFilled(tl, tr, br, bl, col);
     return;
   }
   const float top = tex.bottomUp ? 1.0f : 0.0f, bottom = 1.0f - top;
-  list.AddImageQuad(textureId(tex.texture), tl, tr, br, bl, ImVec2(0, top), ImVec2(fill, top), ImVec2(fill, bottom),
-                    ImVec2(0, bottom), col);
+  t.list->AddImageQuad(textureId(tex.texture), tl, tr, br, bl, ImVec2(0, top), ImVec2(fill, top), ImVec2(fill, bottom),
+                       ImVec2(0, bottom), col);
 }
 
-void UiPass::drawText(ImDrawList& list, const SceneObject& o, const UiText& text) {
+void UiPass::drawText(const Target& t, const SceneObject& o, const UiText& text) {
+  ImDrawList& list = *t.list;
   if (text.text.empty() || !(text.fontSize > 0)) return;
   const ui_detail::Frame frame = ui_detail::frameOfObject(o);
   // Pixels per local unit along the rectangle's x axis: glyphs are rasterised
@@ -242,22 +285,48 @@ void UiPass::drawText(ImDrawList& list, const SceneObject& o, const UiText& text
     ImVec2& pos = list.VtxBuffer[v].pos;
     const Vec2 local{origin.x + pos.x / scale, origin.y + (blockHeight - pos.y) / scale};
     const Vec2 screen = frame.localToScreen(local);
-    pos = ImVec2(screen.x, static_cast<float>(height_) - screen.y);
+    pos = ImVec2(screen.x, t.flipY ? t.height - screen.y : screen.y);
   }
 }
 
-void UiPass::render(const ImDrawData& data) {
-  glEnable(GL_BLEND);
-  glBlendEquation(GL_FUNC_ADD);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_DEPTH_TEST);
-  glEnable(GL_SCISSOR_TEST);
+void UiPass::drawOverlay() {
+  if (!ok() || !built_) return;
+  built_ = false;
+  ImGuiContext* previous = ImGui::GetCurrentContext();
+  ImGui::SetCurrentContext(context_);
+  const ImDrawData& data = *ImGui::GetDrawData();
   const float w = static_cast<float>(width_), h = static_cast<float>(height_);
   // Pixels with y down to clip space.
   const float projection[16] = {2 / w, 0, 0, 0, 0, -2 / h, 0, 0, 0, 0, -1, 0, -1, 1, 0, 1};
   glUseProgram(program_.get());
   glUniformMatrix4fv(uProjection_, 1, GL_FALSE, projection);
+  glDisable(GL_DEPTH_TEST);
+  for (int n = 0; n < data.CmdListsCount; ++n) renderList(*data.CmdLists[n], true);
+  ImGui::SetCurrentContext(previous ? previous : context_);
+}
+
+void UiPass::drawWorld(const View& view) {
+  if (!ok() || worldCount_ == 0) return;
+  glUseProgram(program_.get());
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  for (size_t i = 0; i < worldCount_; ++i) {
+    const WorldCanvas& wc = worldCanvases_[i];
+    const glm::mat4 m = view.viewProjection * wc.model;
+    glUniformMatrix4fv(uProjection_, 1, GL_FALSE, &m[0][0]);
+    renderList(*wc.list, false);
+  }
+  glDepthMask(GL_TRUE);
+}
+
+void UiPass::renderList(const ImDrawList& cl, bool scissor) {
+  glEnable(GL_BLEND);
+  glBlendEquation(GL_FUNC_ADD);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDisable(GL_CULL_FACE);
+  if (scissor) glEnable(GL_SCISSOR_TEST);
+  const float w = static_cast<float>(width_), h = static_cast<float>(height_);
   glUniform1i(uTexture_, 0);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_.get());
@@ -266,33 +335,32 @@ void UiPass::render(const ImDrawData& data) {
   glEnableVertexAttribArray(0);
   glEnableVertexAttribArray(1);
   glEnableVertexAttribArray(2);
-  for (int n = 0; n < data.CmdListsCount; ++n) {
-    const ImDrawList* cl = data.CmdLists[n];
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(cl->VtxBuffer.Size) * sizeof(ImDrawVert),
-                 cl->VtxBuffer.Data, GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(cl->IdxBuffer.Size) * sizeof(ImDrawIdx),
-                 cl->IdxBuffer.Data, GL_STREAM_DRAW);
-    for (const ImDrawCmd& cmd : cl->CmdBuffer) {
-      if (cmd.UserCallback || cmd.ElemCount == 0) continue;
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(cl.VtxBuffer.Size) * sizeof(ImDrawVert), cl.VtxBuffer.Data,
+               GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(cl.IdxBuffer.Size) * sizeof(ImDrawIdx),
+               cl.IdxBuffer.Data, GL_STREAM_DRAW);
+  for (const ImDrawCmd& cmd : cl.CmdBuffer) {
+    if (cmd.UserCallback || cmd.ElemCount == 0) continue;
+    if (scissor) {
       const ImVec4 clip = cmd.ClipRect;
       const float x0 = std::max(clip.x, 0.0f), y0 = std::max(clip.y, 0.0f);
       const float x1 = std::min(clip.z, w), y1 = std::min(clip.w, h);
       if (x1 <= x0 || y1 <= y0) continue;
       glScissor(static_cast<GLint>(x0), static_cast<GLint>(h - y1), static_cast<GLsizei>(x1 - x0),
                 static_cast<GLsizei>(y1 - y0));
-      // Large lists restart their 16-bit indices at a vertex offset.
-      const size_t base = static_cast<size_t>(cmd.VtxOffset) * sizeof(ImDrawVert);
-      glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
-                            reinterpret_cast<const void*>(base + offsetof(ImDrawVert, pos)));
-      glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
-                            reinterpret_cast<const void*>(base + offsetof(ImDrawVert, uv)));
-      glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert),
-                            reinterpret_cast<const void*>(base + offsetof(ImDrawVert, col)));
-      glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<std::uintptr_t>(cmd.GetTexID())));
-      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount),
-                     sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
-                     reinterpret_cast<const void*>(static_cast<size_t>(cmd.IdxOffset) * sizeof(ImDrawIdx)));
     }
+    // Large lists restart their 16-bit indices at a vertex offset.
+    const size_t base = static_cast<size_t>(cmd.VtxOffset) * sizeof(ImDrawVert);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
+                          reinterpret_cast<const void*>(base + offsetof(ImDrawVert, pos)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
+                          reinterpret_cast<const void*>(base + offsetof(ImDrawVert, uv)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert),
+                          reinterpret_cast<const void*>(base + offsetof(ImDrawVert, col)));
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<std::uintptr_t>(cmd.GetTexID())));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount),
+                   sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<size_t>(cmd.IdxOffset) * sizeof(ImDrawIdx)));
   }
   glBindVertexArray(0);
   glDisable(GL_SCISSOR_TEST);

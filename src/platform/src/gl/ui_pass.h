@@ -8,15 +8,23 @@
 // fillAmount shows the left part. A button tints the image on its own object
 // with its normal, highlighted (pointer over it), pressed or disabled colour.
 // Texts use DejaVu Sans, wrap at their rectangle's width and align by line.
+//
+// World-space canvases are drawn into the 3D view of every camera, their
+// layout plane carried by the canvas object's transform, unlit, blended and
+// depth-tested, seen from both sides.
 #pragma once
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <vector>
 
+#include <glm/mat4x4.hpp>
+
 #include "gl_util.h"
 #include "image_cache.h"
+#include "view.h"
 #include "platform/math.h"
 
 struct ImGuiContext;
@@ -44,18 +52,39 @@ class UiPass {
   bool ok() const { return static_cast<bool>(program_); }
 
   using ImageLookup = std::function<ImageTexture(std::string_view)>;
-  // Draws every root canvas of the world's UiSystem into the bound target of
-  // `width`×`height` pixels. `pointer` is the mouse in screen pixels
-  // (bottom-left origin) while it is over the window; render images come
-  // from `renderImages` before sprite files.
-  void draw(World& world, int width, int height, const Vec2* pointer, const ImageLookup& renderImages);
+  // Lays out this frame's user interface: the overlay canvases of the
+  // world's UiSystem for a screen of `width`×`height` pixels, and every
+  // world-space canvas. `pointer` is the mouse in screen pixels (bottom-left
+  // origin) while it is over the window; render images come from
+  // `renderImages` before sprite files (so the camera images must be drawn
+  // before the overlay is).
+  void build(World& world, int width, int height, const Vec2* pointer, const ImageLookup& renderImages);
+  // The world-space canvases as seen by `view`, depth-tested against the
+  // scene in the bound target (call after the opaque meshes).
+  void drawWorld(const View& view);
+  // The overlay canvases over the bound target.
+  void drawOverlay();
 
  private:
-  void drawImage(ImDrawList& list, const SceneObject& o, const UiImage& image, Color tint,
+  // Where a canvas's layout lands in its draw list: the overlay flips the
+  // UI's upward y into ImGui's downward one; a world canvas keeps its plane.
+  struct Target {
+    ImDrawList* list;
+    bool flipY;
+    float height;
+  };
+  struct WorldCanvas {
+    glm::mat4 model{1.0f};
+    std::unique_ptr<ImDrawList> list;
+  };
+
+  void drawElements(const Target& t, const std::vector<SceneObject*>& objects,
+                    const SceneObject* hovered, const ImageLookup& renderImages);
+  void drawImage(const Target& t, const SceneObject& o, const UiImage& image, Color tint,
                  const ImageLookup& renderImages);
-  void drawText(ImDrawList& list, const SceneObject& o, const UiText& text);
+  void drawText(const Target& t, const SceneObject& o, const UiText& text);
   ImFont* fontFor(float pixelSize) const;
-  void render(const ImDrawData& data);
+  void renderList(const ImDrawList& list, bool scissor);
 
   ImageCache& images_;
   ImGuiContext* context_ = nullptr;
@@ -66,6 +95,9 @@ class UiPass {
   Buffer vbo_, ibo_;
   GLint uProjection_ = -1, uTexture_ = -1;
   int width_ = 1, height_ = 1;
+  bool built_ = false;  // a frame has been laid out since the last overlay draw
+  std::vector<WorldCanvas> worldCanvases_;
+  size_t worldCount_ = 0;  // in use this frame
 };
 
 }  // namespace plat::gl

@@ -47,10 +47,6 @@ bool combineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, i
 constexpr float kSleepLinear = 0.05f;   // m/s
 constexpr float kSleepAngular = 0.05f;  // rad/s
 
-// A move that turns a body further than this within one step is done as an
-// instant turn: the integrator limits the angle it covers in one step.
-constexpr float kMaxMoveTurn = 0.7f;  // radians
-
 template <class T>
 void eraseValue(std::vector<T>& v, const T& x) {
   auto it = std::find(v.begin(), v.end(), x);
@@ -575,155 +571,9 @@ void Impl::prepareQuery() {
   if (autoSync) syncPoses();
 }
 
-// --- the step ------------------------------------------------------------------------------
+// --- bodies -----------------------------------------------------------------------------
 
 bool Impl::isDynamic(const BodyRec* b) const { return b && !b->comp->isKinematic_; }
-
-void Impl::step(double dtSeconds) {
-  const float dt = static_cast<float>(dtSeconds);
-  settle();
-  syncPoses();
-  for (auto& b : bodies) b->prev = b->curr;
-  preStep(dt);
-  dynamics.stepSimulation(dt, 0, dt);
-  postStep(dt);
-  lastStepTime = world.time();
-  computeAndDeliverReports();
-}
-
-void Impl::preStep(float dt) {
-  for (auto& up : bodies) {
-    BodyRec& b = *up;
-    b.moving = false;
-    b.stepStart = b.rb->getWorldTransform().getOrigin();
-    if (!isDynamic(&b) || !b.rb->isActive()) continue;
-    btRigidBody& rb = *b.rb;
-    const RigidBody& c = *b.comp;
-    if (c.drag_ > 0) rb.setLinearVelocity(rb.getLinearVelocity() / (1.0f + c.drag_ * dt));
-    if (c.angularDrag_ > 0) rb.setAngularVelocity(rb.getAngularVelocity() / (1.0f + c.angularDrag_ * dt));
-  }
-
-  stepWheels(dt);
-
-  for (auto& up : bodies) {
-    BodyRec& b = *up;
-    if (!b.hasMovePos && !b.hasMoveRot) continue;
-    const bool turns = b.hasMoveRot;
-    const Pose cur = objectPose(b);
-    const Vec3 targetPos = b.hasMovePos ? b.movePos : cur.position;
-    b.hasMovePos = b.hasMoveRot = false;
-    btRigidBody& rb = *b.rb;
-    const btTransform from = rb.getWorldTransform();
-    // Where the mass frame goes. A pure move keeps the rotation untouched,
-    // so that no rounding of it creeps in.
-    btTransform to = from;
-    if (turns) to = toBt(Pose{targetPos, b.moveRot.normalised()}) * b.com;
-    else to.setOrigin(from.getOrigin() + toBt(targetPos - cur.position));
-    if (!isDynamic(&b)) {
-      // The library derives a kinematic body's velocity from where it is
-      // put, so that what it pushes gets the right push.
-      rb.setWorldTransform(to);
-      rb.updateInertiaTensor();
-      continue;
-    }
-    rb.activate(true);
-    const btVector3 lin = (to.getOrigin() - from.getOrigin()) / dt;
-    btVector3 ang(0, 0, 0);
-    if (turns) {
-      btQuaternion turn = to.getRotation() * from.getRotation().inverse();
-      if (turn.w() < 0) turn = -turn;
-      const btVector3 axis(turn.x(), turn.y(), turn.z());
-      const float s = axis.length();
-      const float angle = 2 * std::atan2(s, turn.w());  // exact also near zero, unlike acos
-      if (angle > kMaxMoveTurn) {
-        const btTransform turned(to.getRotation(), from.getOrigin());
-        rb.setWorldTransform(turned);
-        rb.setInterpolationWorldTransform(turned);
-        rb.updateInertiaTensor();
-      } else if (s > 1e-9f) {
-        ang = axis * (angle / (s * dt));
-      }
-    }
-    // What forces alone will add in the step, to tell the contacts' share
-    // apart afterwards.
-    const btVector3 fromForces =
-        rb.getTotalForce() * rb.getInvMass() * rb.getLinearFactor() * dt + rb.getGravity() * dt;
-    const btVector3 fromTorques = (rb.getInvInertiaTensorWorld() * rb.getTotalTorque()) * rb.getAngularFactor() * dt;
-    const btVector3 v = rb.getLinearVelocity();
-    const btVector3 w = rb.getAngularVelocity();
-    b.moveLin = lin;
-    b.moveAng = ang;
-    b.expectLin = v + lin + fromForces;
-    b.expectAng = w + ang + fromTorques;
-    rb.setLinearVelocity(v + lin);
-    rb.setAngularVelocity(w + ang);
-    b.moving = true;
-  }
-}
-
-namespace {
-// The end-of-step velocity without the move's share: the move's velocity is
-// taken out, and so is whatever part of the contacts' change only undid the
-// move (an obstacle that stops the move gives no rebound).
-btVector3 withoutMove(const btVector3& end, const btVector3& expected, const btVector3& move) {
-  const btVector3 contacts = end - expected;
-  const float len = contacts.length();
-  btVector3 out = end - move;
-  if (len > 1e-9f) {
-    const btVector3 dir = contacts / len;
-    const float undone = std::min(len, std::max(0.0f, -move.dot(dir)));
-    out -= dir * undone;
-  }
-  return out;
-}
-}  // namespace
-
-void Impl::postStep(float) {
-  for (auto& up : bodies) {
-    BodyRec& b = *up;
-    if (!b.moving) continue;
-    btRigidBody& rb = *b.rb;
-    rb.setLinearVelocity(withoutMove(rb.getLinearVelocity(), b.expectLin, b.moveLin));
-    rb.setAngularVelocity(withoutMove(rb.getAngularVelocity(), b.expectAng, b.moveAng));
-    b.moving = false;
-  }
-  sweepFastBodies();
-  for (auto& up : bodies) {
-    BodyRec& b = *up;
-    const Pose p = objectPose(b);
-    if (p.position == b.curr.position && p.rotation == b.curr.rotation) continue;
-    b.curr = p;
-    b.comp->transform().setPositionAndRotation(p.position, p.rotation);
-    for (ColliderRec* c : b.triggers) placeOwnObject(*c);
-  }
-  // Signatures after every write, since a body's write moves the world pose
-  // of everything below it.
-  for (auto& up : bodies) up->sig = chainSignature(up->comp->object(), nullptr);
-  dynamics.updateAabbs();
-}
-
-void Impl::sweepFastBodies() {
-  for (auto& up : bodies) {
-    BodyRec& b = *up;
-    if (!isDynamic(&b) || b.ccdThreshold <= 0 || !b.rb->isActive() || !b.comp->detectCollisions_) continue;
-    btRigidBody& rb = *b.rb;
-    const btVector3 to = rb.getWorldTransform().getOrigin();
-    if ((to - b.stepStart).length2() <= b.ccdThreshold * b.ccdThreshold) continue;
-    QueryFilter f;
-    f.layerMask = matrix[b.layer & 31];
-    f.ignoreBody = &b;
-    f.collisionsOnly = true;
-    const btSphereShape ball(b.ccdRadius);
-    const SweepHit h = sweep(ball, b.stepStart, to, f);
-    if (!h.collider) continue;
-    // Stopped where the ball first touched: the contact is found and
-    // reported in the next step, from this side of the obstacle.
-    btTransform t = rb.getWorldTransform();
-    t.setOrigin(b.stepStart + (to - b.stepStart) * h.fraction);
-    rb.setWorldTransform(t);
-    rb.setInterpolationWorldTransform(t);
-  }
-}
 
 // --- pairs ----------------------------------------------------------------------------------
 

@@ -1,7 +1,7 @@
 // The single gun: when it works, what it aims at, how it leads, and how often
 // it fires.
 #include "combat/car_weapon.h"
-#include "combat/physics_fixture.h"
+#include "combat/combat_physics_fixture.h"
 #include "platform/audio.h"
 
 #include <set>
@@ -10,7 +10,7 @@ using namespace plat;
 
 namespace {
 
-class Gun : public vctest::PhysicsFixture {
+class Gun : public vctest::CombatPhysicsFixture {
  protected:
   SceneObject& bullet = makeProjectileTemplate();
   TargetHealth& buggy = makeBodyVehicle("Buggy", {0, 0, 0}, false);
@@ -20,7 +20,7 @@ class Gun : public vctest::PhysicsFixture {
   SceneObject& aimPoint = make("AimPoint", &buggy.object());
 
   void SetUp() override {
-    PhysicsFixture::SetUp();
+    CombatPhysicsFixture::SetUp();
     firePoint.transform().setLocalPosition({0, 1, 2.6f});
     aimPoint.transform().setLocalPosition({0, 1, 10});
     gun.bulletPrefab = bullet.ref();

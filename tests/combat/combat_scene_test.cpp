@@ -5,7 +5,7 @@
 #include "combat/car_weapon.h"
 #include "combat/explosion_auto_destroy.h"
 #include "combat/health_pickup.h"
-#include "combat/physics_fixture.h"
+#include "combat/combat_physics_fixture.h"
 #include "enemies/enemy_ai_new_vehicles.h"
 #include "platform/audio.h"
 #include "platform/render_world.h"
@@ -16,10 +16,10 @@ using namespace plat;
 
 namespace {
 
-class CombatScene : public vctest::PhysicsFixture {
+class CombatScene : public vctest::CombatPhysicsFixture {
  protected:
   void SetUp() override {
-    PhysicsFixture::SetUp();
+    CombatPhysicsFixture::SetUp();
     physics.setGravity({0, -9.81f, 0});
     RenderWorld::install(world);
     AudioWorld::install(world);

@@ -1,12 +1,12 @@
 // Health pickups: who is healed, by how much, and when the pickup goes.
 #include "combat/health_pickup.h"
-#include "combat/physics_fixture.h"
+#include "combat/combat_physics_fixture.h"
 
 using namespace plat;
 
 namespace {
 
-class Pickup : public vctest::PhysicsFixture {
+class Pickup : public vctest::CombatPhysicsFixture {
  protected:
   HealthPickup& makePickup(Vec3 position) {
     SceneObject& o = make("Medkit");

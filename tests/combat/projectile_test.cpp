@@ -1,13 +1,13 @@
 // Projectiles: the launch every gun uses, the damage at the first contact,
 // and the removal at that contact or 3 s after launch.
-#include "combat/physics_fixture.h"
+#include "combat/combat_physics_fixture.h"
 #include "combat/projectile_launch.h"
 
 using namespace plat;
 
 namespace {
 
-class Projectile : public vctest::PhysicsFixture {
+class Projectile : public vctest::CombatPhysicsFixture {
  protected:
   SceneObject& bullet = makeProjectileTemplate();
   SceneObject& muzzle = make("Muzzle");

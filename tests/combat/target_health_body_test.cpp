@@ -1,12 +1,12 @@
 // The health component of a vehicle with a rigid body: the spawn pose comes
 // from the body, and destruction and respawn go through it.
-#include "combat/physics_fixture.h"
+#include "combat/combat_physics_fixture.h"
 
 using namespace plat;
 
 namespace {
 
-class HealthWithBody : public vctest::PhysicsFixture {};
+class HealthWithBody : public vctest::CombatPhysicsFixture {};
 
 }  // namespace
 

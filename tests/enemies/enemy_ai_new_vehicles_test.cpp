@@ -2,7 +2,7 @@
 // its target, and firing volleys.
 #include <cmath>
 
-#include "combat/physics_fixture.h"
+#include "combat/combat_physics_fixture.h"
 #include "enemies/enemy_ai_new_vehicles.h"
 #include "platform/audio.h"
 
@@ -20,7 +20,7 @@ class CountingBackend : public NullAudioBackend {
   int& plays_;
 };
 
-class Enemy : public vctest::PhysicsFixture {
+class Enemy : public vctest::CombatPhysicsFixture {
  protected:
   int soundPlays = 0;
   AudioWorld& audio = AudioWorld::install(world, std::make_unique<CountingBackend>(soundPlays));
@@ -31,7 +31,7 @@ class Enemy : public vctest::PhysicsFixture {
   TargetHealth& buggy = makeBodyVehicle("Buggy", {0, 0, 50}, false, 1e6f);
 
   void SetUp() override {
-    PhysicsFixture::SetUp();
+    CombatPhysicsFixture::SetUp();
     audio.registerClip("cannon", 0.2);
     ai.bulletPrefab = bullet.ref();
     ai.audioSource = raider.object().addComponent<SoundSource>().ref<SoundSource>();

@@ -13,7 +13,7 @@
 
 namespace vctest {
 
-class PhysicsFixture : public CombatFixture {
+class CombatPhysicsFixture : public CombatFixture {
  protected:
   plat::PhysicsWorld& physics = world.addSystem(std::make_unique<plat::PhysicsWorld>(world));
 

@@ -87,3 +87,25 @@ TEST(GameExecutable, ABadCommandLineIsRefusedWithUsage) {
   EXPECT_EQ(runGame("--help", t.path / "out.txt"), 0);
   EXPECT_NE(readFile(t.path / "out.txt").find("--dump-state"), std::string::npos);
 }
+
+TEST(GameExecutable, ARecordedSessionReplaysToTheSameState) {
+  TempDir t;
+  writeFile(t.path / "input.txt", "5 key E down\n6 key E up\n10 key W down\n40 mousemove 3.5 -2\n70 key W up\n");
+  std::string common = "--headless --frames 90 ";
+  // First run: replay the script and record what the session did.
+  ASSERT_EQ(runGame(common + "--input " + (t.path / "input.txt").string() + " --record " +
+                        (t.path / "rec.txt").string() + " --dump-state " + (t.path / "a.json").string(),
+                    t.path / "out.txt"),
+            0)
+      << readFile(t.path / "out.txt");
+  // Second run: replay the recording.
+  ASSERT_EQ(runGame(common + "--input " + (t.path / "rec.txt").string() + " --dump-state " +
+                        (t.path / "b.json").string(),
+                    t.path / "out.txt"),
+            0)
+      << readFile(t.path / "out.txt");
+  EXPECT_NE(readFile(t.path / "rec.txt").find("10 key W down"), std::string::npos);
+  auto a = nlohmann::json::parse(readFile(t.path / "a.json"));
+  auto b = nlohmann::json::parse(readFile(t.path / "b.json"));
+  EXPECT_EQ(a, b);  // the whole world, bit for bit
+}

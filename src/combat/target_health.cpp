@@ -94,20 +94,10 @@ plat::Routine TargetHealth::RespawnPlayerVehicle() {
 }
 
 void TargetHealth::SetVehicleVisible(bool visible) {
-  if (!visible) {
-    hiddenRenderers.clear();
-    for (auto& r : vehicleRenderers) {
-      if (!r || !r->enabled()) continue;
-      hiddenRenderers.push_back(r);
-      r->setEnabled(false);
-    }
-    return;
-  }
-  // Only what the destruction hid comes back: a part the scene keeps switched
-  // off stays off.
-  for (auto& r : hiddenRenderers)
-    if (r) r->setEnabled(true);
-  hiddenRenderers.clear();
+  // Only renderers are switched: the vehicle keeps colliding, driving and
+  // firing while hidden. Showing switches on every renderer of the list.
+  for (auto& r : vehicleRenderers)
+    if (r) r->setEnabled(visible);
 }
 
 PLAT_COMPONENT(TargetHealth)

@@ -54,7 +54,4 @@ class TargetHealth : public plat::Component {
   // Every renderer on this object and below it, switched-off ones included,
   // taken once at the first frame.
   std::vector<plat::Ref<plat::Renderer>> vehicleRenderers;
-  // The renderers that were showing when the vehicle was hidden: the ones a
-  // respawn shows again.
-  std::vector<plat::Ref<plat::Renderer>> hiddenRenderers;
 };

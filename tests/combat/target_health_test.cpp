@@ -204,7 +204,7 @@ TEST_F(Health, TheDelayIsReadWhenTheVehicleIsDestroyedAndTheSpawnPoseWhenItFirst
   EXPECT_NEAR(distance(h.transform().position(), {5, 0, 5}), 0, 1e-4);
 }
 
-TEST_F(Health, ARendererTheSceneKeepsSwitchedOffStaysOffAfterARespawn) {
+TEST_F(Health, ARespawnShowsEveryRendererOfTheVehicleAlsoOnesThatStartedOff) {
   TargetHealth& h = makePlayerVehicle("Buggy", {0, 0, 0});
   SceneObject& wreck = make("WreckModel", &h.object());
   auto& wreckRenderer = wreck.addComponent<MeshRenderer>();
@@ -215,8 +215,9 @@ TEST_F(Health, ARendererTheSceneKeepsSwitchedOffStaysOffAfterARespawn) {
   frame();
   h.TakeDamage(100);
   EXPECT_FALSE(spareRenderer.enabled());
-  simulate(2.1);
   EXPECT_FALSE(wreckRenderer.enabled());
+  simulate(2.1);
+  EXPECT_TRUE(wreckRenderer.enabled());
   EXPECT_TRUE(spareRenderer.enabled());
 }
 

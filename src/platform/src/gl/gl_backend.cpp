@@ -84,8 +84,8 @@ void GlRenderBackend::drawCamera(const Camera& camera, const RenderFrame& frame,
   switch (camera.clearMode) {
     case CameraClear::Skybox:
       if (sky) {
+        // The sky goes in after the opaque meshes, into what they leave.
         glClear(GL_DEPTH_BUFFER_BIT);
-        sky_.draw(view);
         fog = sky_.horizonColor();
         break;
       }
@@ -99,6 +99,7 @@ void GlRenderBackend::drawCamera(const Camera& camera, const RenderFrame& frame,
       break;
   }
   meshes_.drawOpaque(view, fog);
+  if (sky) sky_.draw(view);
   ui_.drawWorld(view);
   meshes_.drawTransparent(view, fog);
   effects_.draw(view, frame, world.materials());

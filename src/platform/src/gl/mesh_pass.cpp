@@ -29,7 +29,7 @@ void main() {
   vWorld = world.xyz;
   vNormal = normalize(uNormalMatrix * aNormal);
   // A small push along the normal keeps lit faces from shadowing themselves.
-  vShadow = uShadowMatrix * vec4(world.xyz + vNormal * 0.04, 1.0);
+  vShadow = uShadowMatrix * vec4(world.xyz + vNormal * 0.08, 1.0);
   gl_Position = uViewProjection * world;
 }
 )";
@@ -61,9 +61,11 @@ out vec4 fragColor;
 float sunShadow() {
   vec3 p = vShadow.xyz / vShadow.w;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  // Each tap already blends the four nearest depth tests; soft shadows
+  // spread four taps over a few texels for a wider penumbra.
   if (uShadowMode == 1) return texture(uShadowMap, p);
-  vec3 dx = vec3(uShadowTexel.x * 0.75, 0.0, 0.0);
-  vec3 dy = vec3(0.0, uShadowTexel.y * 0.75, 0.0);
+  vec3 dx = vec3(uShadowTexel.x * 1.25, 0.0, 0.0);
+  vec3 dy = vec3(0.0, uShadowTexel.y * 1.25, 0.0);
   return 0.25 * (texture(uShadowMap, p - dx - dy) + texture(uShadowMap, p + dx - dy) +
                  texture(uShadowMap, p - dx + dy) + texture(uShadowMap, p + dx + dy));
 }
@@ -125,6 +127,8 @@ void main() {}
 // Half the sun's shadow box in metres, and how far it reaches toward the sun.
 constexpr float kShadowHalfSize = 45;
 constexpr float kShadowDepth = 400;
+// Bounding radius (metres) above which a mesh is drawn after the others.
+constexpr float kLargeRadius = 20;
 // Exponential fog per metre.
 constexpr float kFogDensity = 0.0018f;
 
@@ -352,8 +356,14 @@ void MeshPass::drawOpaque(const View& view, Color fogColor) {
     if (!sphereVisible(view, it.centre, it.radius)) continue;
     (it.color.a < 0.999f ? transparent_ : opaque_).push_back(&it);
   }
-  // Fewer vertex-array switches.
-  std::stable_sort(opaque_.begin(), opaque_.end(), [](const Item* a, const Item* b) { return a->mesh < b->mesh; });
+  // Near to far, so that hidden pixels fail the depth test before they are
+  // shaded (the renderer is bound by pixels, not by draw calls); very large
+  // things (ground planes) last, since their centres say little.
+  const Vec3 eye = view.position;
+  auto key = [&](const Item* it) {
+    return it->radius > kLargeRadius ? 1e12f + it->radius : (it->centre - eye).sqrLength();
+  };
+  std::stable_sort(opaque_.begin(), opaque_.end(), [&](const Item* a, const Item* b) { return key(a) < key(b); });
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include <glm/matrix.hpp>
 
@@ -10,63 +12,63 @@ namespace plat::gl {
 namespace {
 
 const char* kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInverse;
+uniform float uRotation;
+out vec3 vDir;
+out vec3 vCloudDir;
 void main() {
-  // One triangle that covers the screen.
+  // One triangle that covers the screen, at the far plane: drawn after the
+  // opaque meshes, it only fills what they left empty.
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = p;
+  vec4 nearPoint = uInverse * vec4(p, -1.0, 1.0);
+  vec4 farPoint = uInverse * vec4(p, 1.0, 1.0);
+  // Linear across the screen, so the corners' directions interpolate exactly.
+  vDir = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
+  float s = sin(uRotation), k = cos(uRotation);
+  vCloudDir = vec3(k * vDir.x - s * vDir.z, vDir.y, s * vDir.x + k * vDir.z);
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFragment = R"(
 precision highp float;
-in vec2 vNdc;
-uniform mat4 uInverse;
+in vec3 vDir;
+in vec3 vCloudDir;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
-uniform float uSunSize;
+uniform float uSunEdge;
 uniform float uCloudCover;
-uniform float uRotation;
+uniform sampler2D uNoise;
 out vec4 fragColor;
 
-float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
-float noise(vec2 p) {
-  vec2 i = floor(p), f = fract(p);
-  vec2 u = f * f * (3.0 - 2.0 * f);
-  return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), u.x), mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0)), u.x), u.y);
-}
-
 void main() {
-  vec4 nearPoint = uInverse * vec4(vNdc, -1.0, 1.0);
-  vec4 farPoint = uInverse * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
-
+  float len = length(vDir);
+  vec3 dir = vDir / len;
   float up = dir.y;
-  vec3 c = up >= 0.0 ? mix(uHorizon, uZenith, pow(clamp(up, 0.0, 1.0), 0.55))
-                     : mix(uHorizon, uGround, clamp(-up * 6.0, 0.0, 1.0));
+  vec3 c = up >= 0.0 ? mix(uHorizon, uZenith, sqrt(up)) : mix(uHorizon, uGround, clamp(-up * 6.0, 0.0, 1.0));
 
   float sunCos = dot(dir, uToSun);
-  float edge = cos(uSunSize * 0.5);
-  c += uSunColor * smoothstep(edge - 0.0025, edge, sunCos);
-  c += uSunColor * 0.25 * pow(max(sunCos, 0.0), 64.0);
+  c += uSunColor * smoothstep(uSunEdge - 0.0025, uSunEdge, sunCos);
+  float glow = max(sunCos, 0.0);
+  glow *= glow; glow *= glow; glow *= glow; glow *= glow; glow *= glow; glow *= glow;  // ^64
+  c += uSunColor * 0.25 * glow;
 
   if (up > 0.01) {
     // Clouds on a flat layer overhead, turned with the sky.
-    float s = sin(uRotation), k = cos(uRotation);
-    vec2 p = dir.xz / (up + 0.08);
-    p = vec2(k * p.x - s * p.y, s * p.x + k * p.y) * 1.6;
-    float n = noise(p) * 0.6 + noise(p * 2.3 + 7.1) * 0.3 + noise(p * 5.1 + 3.7) * 0.1;
-    float cloud = smoothstep(1.0 - uCloudCover, 1.0 - uCloudCover + 0.25, n);
-    cloud *= smoothstep(0.01, 0.2, up);
+    vec2 p = vCloudDir.xz / (len * (up + 0.08));
+    float n = texture(uNoise, p * 0.05).r * 0.65 + texture(uNoise, p * 0.14 + 0.37).g * 0.35;
+    float cloud = smoothstep(1.0 - uCloudCover, 1.0 - uCloudCover + 0.25, n) * smoothstep(0.01, 0.2, up);
     c = mix(c, mix(uHorizon, vec3(1.0), 0.6) * (0.85 + 0.15 * up), cloud * 0.8);
   }
   fragColor = vec4(c, 1.0);
 }
 )";
+
+// Side of the cloud noise image; filtered, its random texels make smooth value noise.
+constexpr int kNoiseSize = 64;
 
 Vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
 
@@ -77,6 +79,23 @@ SkyPass::SkyPass() {
   GLuint vao = 0;
   glGenVertexArrays(1, &vao);
   vao_.reset(vao);
+  // Fixed-seed noise, so every run shows the same clouds.
+  std::vector<unsigned char> noise(kNoiseSize * kNoiseSize * 2);
+  std::uint32_t state = 0x9e3779b9u;
+  for (unsigned char& n : noise) {
+    state ^= state << 13, state ^= state >> 17, state ^= state << 5;
+    n = static_cast<unsigned char>(state >> 24);
+  }
+  GLuint tex = 0;
+  glGenTextures(1, &tex);
+  noise_.reset(tex);
+  glBindTexture(GL_TEXTURE_2D, tex);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, kNoiseSize, kNoiseSize, 0, GL_RG, GL_UNSIGNED_BYTE, noise.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
   if (!program_) return;
   const GLuint p = program_.get();
   uInverse_ = glGetUniformLocation(p, "uInverse");
@@ -85,7 +104,8 @@ SkyPass::SkyPass() {
   uGround_ = glGetUniformLocation(p, "uGround");
   uToSun_ = glGetUniformLocation(p, "uToSun");
   uSunColor_ = glGetUniformLocation(p, "uSunColor");
-  uSunSize_ = glGetUniformLocation(p, "uSunSize");
+  uSunEdge_ = glGetUniformLocation(p, "uSunEdge");
+  uNoise_ = glGetUniformLocation(p, "uNoise");
   uCloudCover_ = glGetUniformLocation(p, "uCloudCover");
   uRotation_ = glGetUniformLocation(p, "uRotation");
 }
@@ -115,7 +135,9 @@ void SkyPass::draw(const View& view) {
   if (!ok()) return;
   // Rotation only: the sky is infinitely far.
   const glm::mat4 inverse = glm::inverse(view.projection * viewMatrix(Vec3::zero(), view.rotation));
-  glDisable(GL_DEPTH_TEST);
+  // Only where no opaque mesh was drawn: the depth there is still the cleared far plane.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
@@ -127,7 +149,10 @@ void SkyPass::draw(const View& view) {
   glUniform3f(uGround_, g.x, g.y, g.z);
   glUniform3f(uToSun_, toSun_.x, toSun_.y, toSun_.z);
   glUniform3f(uSunColor_, s.x, s.y, s.z);
-  glUniform1f(uSunSize_, sunSize_);
+  glUniform1f(uSunEdge_, std::cos(sunSize_ * 0.5f));
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, noise_.get());
+  glUniform1i(uNoise_, 0);
   glUniform1f(uCloudCover_, cloudCover_);
   glUniform1f(uRotation_, rotation_);
   glBindVertexArray(vao_.get());

@@ -27,17 +27,19 @@ class SkyPass {
   void prepare(const Material* sky, Vec3 sunDirection, Color sunColor);
   // The colour that distant things fade into.
   Color horizonColor() const { return horizon_; }
-  // Fills the bound target; leaves depth untouched.
+  // Fills what the opaque meshes left empty in the bound target (its depth
+  // still at the far plane); leaves depth untouched.
   void draw(const View& view);
 
  private:
   Program program_;
   VertexArray vao_;
+  Texture noise_;
   Color zenith_, horizon_, ground_, sunColor_;
   Vec3 toSun_{0, 1, 0};
   float sunSize_ = 0.04f, cloudCover_ = 0.35f, rotation_ = 0;
   GLint uInverse_ = -1, uZenith_ = -1, uHorizon_ = -1, uGround_ = -1, uToSun_ = -1, uSunColor_ = -1,
-        uSunSize_ = -1, uCloudCover_ = -1, uRotation_ = -1;
+        uSunEdge_ = -1, uNoise_ = -1, uCloudCover_ = -1, uRotation_ = -1;
 };
 
 }  // namespace plat::gl

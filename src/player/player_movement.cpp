@@ -55,9 +55,8 @@ void PlayerMovement::onFrame() {
   const bool running = in.keyHeld(plat::Key::LeftShift) && moving;
 
   if (moving) {
-    // From world forward toward world right; worked in double so that a
-    // straight-back input is 180 degrees exactly and turns the positive way.
-    float targetAngle = static_cast<float>(std::atan2(double{direction.x}, double{direction.z}) * kDegreesPerRadian);
+    // From world forward toward world right.
+    float targetAngle = std::atan2(direction.x, direction.z) * plat::kRadToDeg;
     if (cameraTransform) targetAngle += cameraTransform->eulerAngles().y;
     plat::Transform& self = transform();
     const float current = self.eulerAngles().y;

@@ -40,7 +40,6 @@ class PlayerMovement : public plat::Component {
 
  private:
   static constexpr float kJoystickThreshold = 0.1f;  // deflection length the joystick must exceed
-  static constexpr double kDegreesPerRadian = 57.29577951308232;
   static constexpr float kGroundedFallSpeed = -2;    // m/s, keeps the capsule pressed to the ground
 
   plat::Ref<plat::CharacterController> controller;

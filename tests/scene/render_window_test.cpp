@@ -105,8 +105,8 @@ TEST(GameWindow, DrawsSkyGroundVehicleAndBothKindsOfUiAndShowsReplayedPressesOnI
   ASSERT_EQ(shot.height(), 360);
   const int w = shot.width(), h = shot.height();
 
-  // Sky across the top (right of the panel): blue above everything else.
-  const Rgb sky = shot.mean(w / 2, 2, w - 8, h / 12);
+  // Sky across the top (between the panel and the map): blue above all else.
+  const Rgb sky = shot.mean(w / 3, 2, w * 3 / 4, h / 12);
   EXPECT_GT(sky.b, 150) << str(sky);
   EXPECT_GT(sky.b, sky.r + 40) << str(sky);
   EXPECT_GT(sky.b, sky.g) << str(sky);
@@ -130,12 +130,54 @@ TEST(GameWindow, DrawsSkyGroundVehicleAndBothKindsOfUiAndShowsReplayedPressesOnI
   expectColor(shot.mean(523, 292, 535, 300), {255, 140, 0}, 3, "the pressed button");
   // The world-space tag above the vehicle, in the 3D view but unlit too.
   expectColor(shot.mean(300, 93, 340, 102), {255, 217, 0}, 3, "the world-space tag");
+  // The map camera's image, shown by the UI image naming it (top right, 100 px
+  // square): the vehicle's roof seen from above in its middle, ground around.
+  const Rgb roof = shot.mean(575, 52, 582, 68);
+  EXPECT_GT(roof.r, 3 * roof.g) << "map centre " << str(roof);
+  const Rgb mapGround = shot.mean(532, 92, 545, 105);
+  EXPECT_GT(mapGround.g, mapGround.r + 30) << "map corner " << str(mapGround);
   // Some of the white title is drawn inside the panel.
   int bright = 0;
   for (int y = 12; y < 60; ++y)
     for (int x = 12; x < 192; ++x)
       if (const Rgb c = shot.at(x, y); c.r > 200 && c.g > 200 && c.b > 200) ++bright;
   EXPECT_GT(bright, 50) << "title pixels in the panel";
+}
+
+// The sky material's "_Rotation" turns the sky (its clouds) about the
+// vertical: the same frame with another rotation differs above the horizon
+// only.
+TEST(GameWindow, TheSkyTurnsWithItsRotation) {
+  if (!haveDisplay()) GTEST_SKIP() << "no display (DISPLAY or WAYLAND_DISPLAY) to open a window on";
+  plat_test::TempFolder t;
+  const std::string scene = plat_test::readFile(plat::assetDir() / "scenes" / "render_test.json");
+  const std::string from = "\"_Rotation\": 30";
+  const size_t at = scene.find(from);
+  ASSERT_NE(at, std::string::npos);
+  std::string turned = scene;
+  turned.replace(at, from.size(), "\"_Rotation\": 75");
+  plat_test::writeFile(t / "turned.json", turned);
+
+  auto shoot = [&](const fs::path& sceneFile, const fs::path& png) {
+    const int rc = runGame(kWindowEnv, "--scene " + sceneFile.string() + " --size 320x180 --frames 3 --screenshot " +
+                                           png.string(), t / "out.txt");
+    EXPECT_EQ(rc, 0) << plat_test::readFile(t / "out.txt");
+  };
+  shoot(plat::assetDir() / "scenes" / "render_test.json", t / "a.png");
+  shoot(t / "turned.json", t / "b.png");
+  Screenshot a(t / "a.png"), b(t / "b.png");
+  ASSERT_TRUE(a.ok() && b.ok());
+  auto difference = [&](int y0, int y1) {
+    long sum = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = 100; x < 250; ++x) {  // between the panel and the map
+        const Rgb p = a.at(x, y), q = b.at(x, y);
+        sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+      }
+    return sum;
+  };
+  EXPECT_GT(difference(2, 40), 8 * 150 * 38) << "the sky looks the same after turning";
+  EXPECT_EQ(difference(150, 178), 0) << "the ground changed with the sky";
 }
 
 TEST(GameWindow, WithoutADisplayTheGameRefusesToStartAndSaysWhy) {

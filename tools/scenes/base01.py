@@ -193,18 +193,42 @@ def base01():
     return obj("Base01", children=items)
 
 
+def player_start():
+    """The walking player's start: feet position and yaw (inside Buggy01's enter range)."""
+    return [3.2, 0.05, -0.5], 0
+
+
 def player():
-    return obj("Player", [3.2, 0.05, -0.5], [0, 0, 0], tag="Player", layer=LAYER_PLAYER, components=[
+    # Walks on its character controller; the figure is only drawn, so the
+    # controller is the one collider the vehicles' enter ranges see.
+    start, yaw = player_start()
+    return obj("Player", start, [0, yaw, 0], tag="Player", layer=LAYER_PLAYER, components=[
         {"type": "CharacterController", "center": [0, 0.9, 0], "radius": 0.4, "height": 1.8},
+        {"type": "Animator", "boolParameters": ["Walking", "Running", "Grounded"], "triggerParameters": ["Jump"]},
+        {"type": "PlayerMovement", "cameraTransform": "PlayerCamera", "leftJoystick": "UI/LeftJoystick"},
     ], children=[
         obj("Figure", [0, 0.9, 0], None, [0.8, 0.9, 0.8], [mesh("Capsule", "PlayerSuit")]),
     ])
 
 
+def orbit_pose(target, yaw, pitch=15, distance=5, height=2):
+    """Where the orbit camera settles around `target`: position and Euler angles.
+
+    Placing it there keeps it from gliding in from elsewhere on the first frames.
+    """
+    p, y = math.radians(pitch), math.radians(yaw)
+    back = [-math.sin(y) * math.cos(p) * distance, math.sin(p) * distance, -math.cos(y) * math.cos(p) * distance]
+    return [target[0] + back[0], target[1] + back[1] + height, target[2] + back[2]], [pitch, yaw, 0]
+
+
 def cameras():
+    cam_pos, cam_rot = orbit_pose(*player_start())
     return [
-        obj("PlayerCamera", [3.2, 3.2, -7], [16, 0, 0], tag="MainCamera",
-            components=[{"type": "Camera", "fieldOfView": 60, "farClip": 800}]),
+        # Switched off by possession while the player drives.
+        obj("PlayerCamera", cam_pos, cam_rot, tag="MainCamera", components=[
+            {"type": "Camera", "fieldOfView": 60, "farClip": 800},
+            {"type": "ThirdPersonCamera", "target": "Player", "rightJoystick": "UI/RightJoystick"},
+        ]),
         obj("CarCamera", [0, 4, -8], [15, 0, 0], tag="MainCamera", active=False, components=[
             {"type": "Camera", "fieldOfView": 60, "farClip": 800},
             {"type": "CarCameraFollow", "rightJoystick": "UI/RightJoystick"},

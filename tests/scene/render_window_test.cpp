@@ -180,6 +180,49 @@ TEST(GameWindow, TheSkyTurnsWithItsRotation) {
   EXPECT_EQ(difference(150, 178), 0) << "the ground changed with the sky";
 }
 
+// Lights made in the scene besides the sun, and glow: seen from above, a red
+// point light and a downward green spot light tint the grey floor around
+// them, a black box glows cyan by its emission alone, and the rest stays dark.
+TEST(GameWindow, PointAndSpotLightsLightTheirSurroundingsAndEmissionGlows) {
+  if (!haveDisplay()) GTEST_SKIP() << "no display (DISPLAY or WAYLAND_DISPLAY) to open a window on";
+  plat_test::TempFolder t;
+  plat_test::writeFile(t / "lights.json", R"({
+    "render": {"materials": {"Grey": {"color": [0.8, 0.8, 0.8]},
+                             "Glow": {"color": [0, 0, 0], "colors": {"_EmissionColor": [0, 0.9, 0.9]}}},
+               "ambientColor": [0.02, 0.02, 0.02]},
+    "objects": [
+      {"name": "Camera", "tag": "MainCamera", "position": [0, 10, 0], "rotation": [90, 0, 0],
+       "components": [{"type": "Camera", "clearMode": "SolidColor", "clearColor": [0, 0, 0, 1]}]},
+      {"name": "Floor", "scale": [2, 1, 2], "components": [{"type": "MeshRenderer", "mesh": "Plane", "material": "Grey"}]},
+      {"name": "Lamp", "position": [-4, 1, 0],
+       "components": [{"type": "Light", "lightType": "Point", "color": [1, 0.1, 0.1], "intensity": 2, "range": 5}]},
+      {"name": "Spot", "position": [4, 4, 0], "rotation": [90, 0, 0],
+       "components": [{"type": "Light", "lightType": "Spot", "color": [0.1, 1, 0.1], "intensity": 2, "range": 10,
+                       "spotAngle": 40}]},
+      {"name": "Beacon", "position": [0, 0.5, 4],
+       "components": [{"type": "MeshRenderer", "mesh": "Box", "material": "Glow"}]}
+    ]})");
+  const int rc = runGame(kWindowEnv, "--scene " + (t / "lights.json").string() +
+                                         " --size 320x180 --frames 3 --screenshot " + (t / "shot.png").string(),
+                         t / "out.txt");
+  ASSERT_EQ(rc, 0) << plat_test::readFile(t / "out.txt");
+  Screenshot shot(t / "shot.png");
+  ASSERT_TRUE(shot.ok());
+  // Looking straight down with +Z up the screen: 10 m up, 60 degrees of view.
+  const Rgb underLamp = shot.mean(94, 86, 102, 94);
+  EXPECT_GT(underLamp.r, 100) << str(underLamp);
+  EXPECT_GT(underLamp.r, 3 * underLamp.g) << str(underLamp);
+  const Rgb underSpot = shot.mean(218, 86, 226, 94);
+  EXPECT_GT(underSpot.g, 100) << str(underSpot);
+  EXPECT_GT(underSpot.g, 3 * underSpot.r) << str(underSpot);
+  const Rgb beacon = shot.mean(157, 25, 163, 31);
+  EXPECT_GT(beacon.g, 180) << str(beacon);
+  EXPECT_GT(beacon.b, 180) << str(beacon);
+  EXPECT_LT(beacon.r, 40) << str(beacon);
+  const Rgb corner = shot.mean(2, 160, 30, 178);
+  EXPECT_LT(corner.r + corner.g + corner.b, 40) << "out of every light's reach " << str(corner);
+}
+
 TEST(GameWindow, WithoutADisplayTheGameRefusesToStartAndSaysWhy) {
   plat_test::TempFolder t;
   const fs::path scene = plat::assetDir() / "scenes" / "render_test.json";

@@ -88,14 +88,20 @@ void main() {
 
   for (int i = 0; i < 8; ++i) {
     if (i >= uLightCount) break;
-    vec3 toLight = uLightPositionRange[i].xyz - vWorld;
-    float distance = length(toLight);
-    float range = uLightPositionRange[i].w;
-    if (distance >= range) continue;
-    toLight /= max(distance, 1e-4);
-    float falloff = 1.0 - distance / range;
-    falloff *= falloff;
-    if (uLightColorType[i].w > 1.5) {
+    vec3 toLight;
+    float falloff = 1.0;
+    if (uLightColorType[i].w > 2.5) {  // a further directional light
+      toLight = -uLightDirectionCos[i].xyz;
+    } else {
+      toLight = uLightPositionRange[i].xyz - vWorld;
+      float distance = length(toLight);
+      float range = uLightPositionRange[i].w;
+      if (distance >= range) continue;
+      toLight /= max(distance, 1e-4);
+      falloff = 1.0 - distance / range;
+      falloff *= falloff;
+    }
+    if (uLightColorType[i].w > 1.5 && uLightColorType[i].w < 2.5) {
       float cosAngle = dot(-toLight, uLightDirectionCos[i].xyz);
       float edge = uLightDirectionCos[i].w;
       falloff *= smoothstep(edge, mix(edge, 1.0, 0.25), cosAngle);
@@ -280,11 +286,17 @@ void MeshPass::prepare(const RenderFrame& frame, const View& mainView) {
 }
 
 void MeshPass::pickLights(const RenderFrame& frame, const View& mainView) {
+  // Every light but the sun: directional ones first, then the point and
+  // spot lights whose reach comes nearest to the camera.
   std::vector<const Light*> local;
-  for (const Light* l : frame.lights)
-    if (l->lightType != LightType::Directional && l->intensity > 0 && l->range > 0) local.push_back(l);
-  // The nearest ones (by how close their reach comes to the camera) win.
-  auto reachGap = [&](const Light* l) { return distance(l->transform().position(), mainView.position) - l->range; };
+  for (const Light* l : frame.lights) {
+    if (l == frame.sun || !(l->intensity > 0)) continue;
+    if (l->lightType == LightType::Directional || l->range > 0) local.push_back(l);
+  }
+  auto reachGap = [&](const Light* l) {
+    return l->lightType == LightType::Directional ? -1e30f
+                                                  : distance(l->transform().position(), mainView.position) - l->range;
+  };
   std::stable_sort(local.begin(), local.end(),
                    [&](const Light* a, const Light* b) { return reachGap(a) < reachGap(b); });
   lights_.count = std::min<int>(static_cast<int>(local.size()), kMaxLights);
@@ -297,7 +309,7 @@ void MeshPass::pickLights(const RenderFrame& frame, const View& mainView) {
     lights_.positionRange[k] = p.x, lights_.positionRange[k + 1] = p.y, lights_.positionRange[k + 2] = p.z;
     lights_.positionRange[k + 3] = l.range;
     lights_.colorType[k] = c.r, lights_.colorType[k + 1] = c.g, lights_.colorType[k + 2] = c.b;
-    lights_.colorType[k + 3] = l.lightType == LightType::Spot ? 2.0f : 1.0f;
+    lights_.colorType[k + 3] = l.lightType == LightType::Directional ? 3.0f : l.lightType == LightType::Spot ? 2.0f : 1.0f;
     lights_.directionCos[k] = d.x, lights_.directionCos[k + 1] = d.y, lights_.directionCos[k + 2] = d.z;
     lights_.directionCos[k + 3] = std::cos(std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * kDegToRad);
   }

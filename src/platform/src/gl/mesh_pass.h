@@ -1,6 +1,6 @@
 // The lit pass: primitive meshes with their materials, the ambient light, the
-// sun with its shadow map and up to kMaxLights point and spot lights, fogged
-// toward the sky's horizon colour.
+// sun with its shadow map and up to kMaxLights further lights (directional,
+// point and spot), fogged toward the sky's horizon colour.
 //
 // Material properties read: "_Color" (the main colour; alpha below 1 draws
 // blended after the opaque meshes), "_EmissionColor" and "_EmissiveColor"

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -221,6 +222,45 @@ TEST(GameWindow, PointAndSpotLightsLightTheirSurroundingsAndEmissionGlows) {
   EXPECT_LT(beacon.r, 40) << str(beacon);
   const Rgb corner = shot.mean(2, 160, 30, 178);
   EXPECT_LT(corner.r + corner.g + corner.b, 40) << "out of every light's reach " << str(corner);
+}
+
+// Sprites come from the asset folder's images/ by name; a name with no file
+// is drawn as a plain rectangle in the image's colour, and said once.
+TEST(GameWindow, UiImagesShowTheirSpriteFilesOrPlainRectangles) {
+  if (!haveDisplay()) GTEST_SKIP() << "no display (DISPLAY or WAYLAND_DISPLAY) to open a window on";
+  plat_test::TempFolder assets;
+  fs::create_directories(assets / "images" / "hud");
+  // Two texels: red on the left, blue on the right.
+  const unsigned char texels[] = {255, 0, 0, 255, 0, 0, 255, 255};
+  ASSERT_TRUE(stbi_write_png((assets / "images" / "hud" / "flag.png").string().c_str(), 2, 1, 4, texels, 8));
+  plat_test::writeFile(assets / "ui.json", R"({
+    "objects": [
+      {"name": "Camera", "tag": "MainCamera",
+       "components": [{"type": "Camera", "clearMode": "SolidColor", "clearColor": [0, 0, 0, 1]}]},
+      {"name": "Hud", "components": [{"type": "Canvas", "referenceResolution": [320, 180]}], "children": [
+        {"name": "Flag", "components": [
+          {"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+           "anchoredPosition": [20, 20], "sizeDelta": [120, 60]},
+          {"type": "UiImage", "sprite": "hud/flag"}]},
+        {"name": "Missing", "components": [
+          {"type": "UiRect", "anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [1, 0],
+           "anchoredPosition": [-20, 20], "sizeDelta": [100, 60]},
+          {"type": "UiImage", "sprite": "nowhere", "color": [0, 1, 0, 1]}]}
+      ]}
+    ]})");
+  const int rc = runGame(std::string(kWindowEnv) + " VC_ASSET_DIR=" + assets.path().string(),
+                         "--scene " + (assets / "ui.json").string() + " --size 320x180 --frames 3 --screenshot " +
+                             (assets / "shot.png").string() + " --log " + (assets / "log.txt").string(),
+                         assets / "out.txt");
+  ASSERT_EQ(rc, 0) << plat_test::readFile(assets / "out.txt");
+  Screenshot shot(assets / "shot.png");
+  ASSERT_TRUE(shot.ok());
+  // The flag spans x 20..140 and rows 100..160 from the top.
+  expectColor(shot.mean(35, 115, 45, 145), {255, 0, 0}, 12, "the sprite's left half");
+  expectColor(shot.mean(115, 115, 125, 145), {0, 0, 255}, 12, "the sprite's right half");
+  expectColor(shot.mean(210, 110, 290, 150), {0, 255, 0}, 2, "the missing sprite's plain rectangle");
+  const std::string log = plat_test::readFile(assets / "log.txt");
+  EXPECT_NE(log.find("'nowhere'"), std::string::npos) << log;
 }
 
 TEST(GameWindow, WithoutADisplayTheGameRefusesToStartAndSaysWhy) {

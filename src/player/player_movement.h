@@ -36,7 +36,9 @@ class PlayerMovement : public plat::Component {
   float runSpeed = 6;       // m/s, with Left Shift held
   float jumpHeight = 2;     // metres
   float gravity = -20;      // m/s², downward
-  float rotationSpeed = 10;  // turn factor per second, times 10 (see onFrame)
+  // Each frame the facing closes rotationSpeed x 10 x frame time of the
+  // remaining turn (all of it from 1/100 s frames on, with the default).
+  float rotationSpeed = 10;
 
  private:
   static constexpr float kJoystickThreshold = 0.1f;  // deflection length the joystick must exceed

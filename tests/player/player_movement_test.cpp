@@ -301,6 +301,15 @@ TEST_F(Walking, ABoundJumpNeedsOnlyTheLastMovesGroundContact) {
   EXPECT_NEAR(pos().y - y0, (kJumpSpeed - 20 * kDt) * kDt, 1e-4);
 }
 
+TEST_F(Walking, ANegativeJumpHeightGivesNoTakeOffSpeedRatherThanNaN) {
+  walk->jumpHeight = -1;
+  walk->Jump();
+  EXPECT_EQ(vy(), 0);
+  frame();
+  EXPECT_TRUE(std::isfinite(pos().y));
+  EXPECT_NEAR(pos().y, kSkin, 1e-4);
+}
+
 TEST_F(Walking, NoJumpIsTakenWhilePausedOrHidden) {
   // A paused take-off would be kept and spring on resuming.
   world.setTimeScale(0);

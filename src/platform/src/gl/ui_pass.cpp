@@ -166,8 +166,9 @@ void UiPass::build(World& world, int width, int height, const Vec2* pointer, con
     wc.model = modelMatrix(t.position(), t.rotation(), t.lossyScale());
     ImDrawList& list = *wc.list;
     list._ResetForNewFrame();
-    // Square corners: the anti-aliased fringe assumes ImGui's downward y.
-    list.Flags = ImDrawListFlags_None;
+    // Square corners (the anti-aliased fringe assumes ImGui's downward y);
+    // big lists restart their 16-bit indices at a vertex offset.
+    list.Flags = ImDrawListFlags_AllowVtxOffset;
     list.PushClipRect(ImVec2(-1e6f, -1e6f), ImVec2(1e6f, 1e6f), false);
     list.PushTextureID(io.Fonts->TexID);
     std::vector<SceneObject*> objects;

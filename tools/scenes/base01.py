@@ -289,8 +289,190 @@ def pickups():
                                     for i, p in enumerate(spots)])
 
 
+def ui_rect(anchor_min, anchor_max, pos, size, pivot=None):
+    r = {"type": "UiRect", "anchorMin": anchor_min, "anchorMax": anchor_max, "anchoredPosition": pos,
+         "sizeDelta": size}
+    if pivot:
+        r["pivot"] = pivot
+    return r
+
+
+def ui_image(color):
+    # Decoration only: presses pass through to whatever lies below.
+    return {"type": "UiImage", "color": color, "raycastTarget": False}
+
+
+def ui_text(text, size, alignment, color=None):
+    t = {"type": "UiText", "text": text, "fontSize": size, "alignment": alignment}
+    if color:
+        t["color"] = color
+    return t
+
+
+STRETCH = ([0, 0], [1, 1])
+
+
+def with_hud(canvas):
+    """The driving HUD in the top-left corner of `canvas` (the "UI" canvas), clear
+    of the joysticks in the bottom corners and of the buttons on the right: the
+    current vehicle's health panel, and the speedometer of Buggy01 under it.
+
+    VehicleHUD sits on the "HUD" object above the panel it switches, so that
+    switching the panel off does not switch the component off with it.
+    """
+    top_left = [0, 1]
+    panel = obj("HealthPanel", components=[
+        ui_rect(top_left, top_left, [20, -20], [380, 96], pivot=top_left),
+        ui_image([0.05, 0.07, 0.1, 0.6]),
+    ], children=[
+        obj("VehicleName", components=[ui_rect([0, 1], [1, 1], [0, -6], [-28, 30], pivot=[0.5, 1]),
+                                       ui_text("", 22, "UpperLeft", [0.85, 0.9, 1, 1])]),
+        obj("HealthBar", components=[
+            ui_rect([0, 0], [1, 0], [0, 36], [-28, 22], pivot=[0.5, 0]),
+            ui_image([0.3, 0.05, 0.05, 0.85]),
+            {"type": "UiSlider", "interactable": False, "minValue": 0, "maxValue": 100, "value": 100,
+             "fillRect": "UI/HUD/HealthPanel/HealthBar/Fill"},
+        ], children=[obj("Fill", components=[ui_rect(*STRETCH, [0, 0], [0, 0]),
+                                             ui_image([0.25, 0.82, 0.3, 0.95])])]),
+        obj("HealthText", components=[ui_rect([0, 0], [1, 0], [0, 6], [-28, 28], pivot=[0.5, 0]),
+                                      ui_text("VIDA", 22, "LowerLeft")]),
+    ])
+    hud = obj("HUD", components=[{"type": "VehicleHUD",
+                                  "healthPanel": "UI/HUD/HealthPanel",
+                                  "healthSlider": "UI/HUD/HealthPanel/HealthBar",
+                                  "healthText": "UI/HUD/HealthPanel/HealthText",
+                                  "vehicleNameText": "UI/HUD/HealthPanel/VehicleName"}],
+              children=[panel])
+
+    # A dial: ticks every 60 km/h at the needle's angles (130 degrees at 0,
+    # -130 at 240), the needle pivoting at the dial's centre, the number below.
+    ticks = []
+    for i in range(5):
+        angle = 130 - 65 * i
+        ticks.append(obj(f"Tick{i}", [0, 0, 0], [0, 0, angle], components=[
+            ui_rect([0.5, 0.5], [0.5, 0.5], [0, 0], [4, 150], pivot=[0.5, 0.5]),
+        ], children=[obj("Mark", components=[ui_rect([0.5, 1], [0.5, 1], [0, 0], [4, 14], pivot=[0.5, 1]),
+                                               ui_image([1, 1, 1, 0.75])])]))
+    speedometer = obj("Speedometer", components=[
+        ui_rect(top_left, top_left, [20, -128], [170, 170], pivot=top_left),
+        ui_image([0.05, 0.07, 0.1, 0.6]),
+        {"type": "SpeedometerUI", "carRoot": "Vehicles/Buggy01", "needle": "UI/Speedometer/Needle",
+         "speedText": "UI/Speedometer/SpeedText"},
+    ], children=[
+        *ticks,
+        obj("Needle", components=[ui_rect([0.5, 0.5], [0.5, 0.5], [0, 0], [5, 66], pivot=[0.5, 0]),
+                                  ui_image([1, 0.35, 0.15, 1])]),
+        obj("Hub", components=[ui_rect([0.5, 0.5], [0.5, 0.5], [0, 0], [14, 14]), ui_image([0.9, 0.9, 0.9, 1])]),
+        obj("SpeedText", components=[ui_rect([0.5, 0], [0.5, 0], [0, 30], [120, 34], pivot=[0.5, 0]),
+                                     ui_text("0", 30, "MiddleCenter")]),
+        obj("Unit", components=[ui_rect([0.5, 0], [0.5, 0], [0, 10], [120, 20], pivot=[0.5, 0]),
+                                ui_text("km/h", 16, "MiddleCenter", [0.8, 0.8, 0.8, 1])]),
+    ])
+    canvas.setdefault("children", []).extend([hud, speedometer])
+    return canvas
+
+
+def with_health_bars(group):
+    """A bar over each enemy in `group` (the "Enemies" object): a small
+    world-space panel 2.6 m above the enemy's origin, inside the enemy so
+    that it goes when the enemy is destroyed, turned to face the camera."""
+    for enemy in group["children"]:
+        path = f"{group['name']}/{enemy['name']}/HealthBar"
+        bar = obj("HealthBar", [0, 2.6, 0], None, [0.01, 0.01, 0.01], components=[
+            {"type": "Canvas", "renderMode": "WorldSpace"},
+            ui_rect([0.5, 0.5], [0.5, 0.5], [0, 0], [200, 24]),
+            {"type": "EnemyHealthBar"},
+            {"type": "EnemyHealthBillboard"},
+        ], children=[
+            obj("Background", components=[ui_rect(*STRETCH, [0, 0], [0, 0]), ui_image([0.05, 0.05, 0.05, 0.75])]),
+            obj("Slider", components=[
+                ui_rect(*STRETCH, [0, 0], [-6, -6]),
+                {"type": "UiSlider", "interactable": False, "minValue": 0, "maxValue": 100, "value": 100,
+                 "fillRect": f"{path}/Slider/Fill"},
+            ], children=[obj("Fill", components=[ui_rect(*STRETCH, [0, 0], [0, 0]),
+                                                 ui_image([0.9, 0.16, 0.12, 1])])]),
+        ])
+        enemy.setdefault("children", []).append(bar)
+    return group
+
+
+def with_base_assault(scene):
+    """The assault on Base 01, added to the whole `scene`: a trigger volume over
+    the inside of the compound that starts the wave manager when the player
+    drives in; the K-Raptor template for the waves and the boss K-02; spawn
+    points in the north half of the compound, clear of the buildings, facing
+    the gate."""
+    enemy = next(t for t in scene["templates"] if t["name"] == "EnemyVehicle")
+
+    def renamed(template, name):
+        # A deep copy whose references into itself follow the new name.
+        text = json.dumps(template).replace('"@EnemyVehicle', '"@' + name)
+        copy = json.loads(text)
+        copy["name"] = name
+        return copy
+
+    raptor = renamed(enemy, "K-Raptor")
+
+    # The boss: the same parts half as big again, four times the health,
+    # slower, firing faster, and in its own colours.
+    grow = 1.5
+    boss = renamed(enemy, "K-02")
+    comps = {c["type"]: c for c in boss["components"]}
+    comps["BoxCollider"]["center"] = [v * grow for v in comps["BoxCollider"]["center"]]
+    comps["BoxCollider"]["size"] = [v * grow for v in comps["BoxCollider"]["size"]]
+    comps["RigidBody"]["mass"] = 3000
+    comps["TargetHealth"]["health"] = 400
+    comps["EnemyAI_NewVehicles"].update({"moveSpeed": 4.5, "turnSpeed": 2.2, "fireRate": 0.3,
+                                         "detectionRange": 120, "attackDistance": 90, "stopDistance": 30})
+
+    def grow_tree(o):
+        if "position" in o:
+            o["position"] = [v * grow for v in o["position"]]
+        if "scale" in o:
+            o["scale"] = [v * grow for v in o["scale"]]
+        for child in o.get("children", []):
+            grow_tree(child)
+
+    for child in boss["children"]:
+        grow_tree(child)
+    parts = {c["name"]: c for c in boss["children"]}
+    parts["Model"]["components"][0]["material"] = "BossViolet"
+    parts["Turret"]["components"][0]["material"] = "BossDark"
+    boss["children"].append(obj("Crest", [0, 2.7, -0.45], None, [0.5, 0.5, 2.2],
+                                [mesh("Box", "BossGlow", False)]))
+
+    inside = {"z0": 115.75, "z1": 184.25, "x": 34.25}  # inner faces of the walls
+    centre_z = (inside["z0"] + inside["z1"]) / 2
+    spawns = [("RaptorSpawn01", [-12, 0, 150]), ("RaptorSpawn02", [12, 0, 150]),
+              ("RaptorSpawn03", [0, 0, 162]), ("RaptorSpawn04", [0, 0, 178])]
+    assault = obj("Base01Assault", children=[
+        obj("Base01Trigger", [0, 3, centre_z], components=[
+            {"type": "BoxCollider", "isTrigger": True,
+             "size": [2 * inside["x"], 6, inside["z1"] - inside["z0"]]},
+            {"type": "Base01Trigger", "waveManager": "Base01Assault/WaveManager"},
+        ]),
+        obj("WaveManager", components=[{
+            "type": "Base01WaveManager",
+            "kRaptorPrefab": "@K-Raptor",
+            "k02BossPrefab": "@K-02",
+            "raptorSpawnPoints": [f"Base01Assault/Spawns/{n}" for n, _ in spawns],
+            "bossSpawnPoint": "Base01Assault/Spawns/BossSpawn",
+        }]),
+        obj("Spawns", children=[*[obj(n, p, [0, 180, 0]) for n, p in spawns],
+                                obj("BossSpawn", [0, 0, 172], [0, 180, 0])]),
+    ])
+
+    scene["render"]["materials"] = {**scene["render"]["materials"],
+                                    "BossViolet": {"color": [0.36, 0.14, 0.52]},
+                                    "BossDark": {"color": [0.12, 0.06, 0.18]},
+                                    "BossGlow": {"color": [0.8, 0.3, 1], "colors": {"_EmissionColor": [1.4, 0.4, 2]}}}
+    scene["templates"] += [raptor, boss]
+    scene["objects"].append(assault)
+    return scene
+
+
 def scene():
-    return {
+    return with_base_assault({
         "settings": {"fixedDeltaTime": 0.02, "maxFrameTime": 0.1},
         "physics": {"gravity": [0, -9.81, 0], **COMBAT["physics"]},
         "render": {"materials": MATERIALS, "skyMaterial": "Sky", "sun": "Sun", "ambientColor": [0.3, 0.32, 0.36]},
@@ -307,13 +489,13 @@ def scene():
                 vehicle_instance("Buggy01", [0, 0.63, 0], 0, "BuggyBlue"),
                 vehicle_instance("Buggy02", [-18, 0.63, 12], 30, "BuggyGreen"),
             ]),
-            enemies(),
+            with_health_bars(enemies()),
             pickups(),
             *cameras(),
-            ui(),
+            with_hud(ui()),
             *COMBAT["objects"],
         ],
-    }
+    })
 
 
 if __name__ == "__main__":

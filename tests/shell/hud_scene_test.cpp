@@ -91,6 +91,20 @@ TEST_F(HudScene, EveryEnemyCarriesABarThatFollowsItsHealthAndFacesTheCamera) {
   run.runUntil(61);
   EXPECT_EQ(run.object("Enemies/Enemy01/HealthBar/Slider").getComponent<UiSlider>()->value(), 65);
   EXPECT_FALSE(run.logs.contains("EnemyHealthBar: "));
+
+  // The assault's enemies are clones of templates that carry the bar too; the
+  // boss's bar spans its own, larger health.
+  SceneObject* bossTemplate = run.world->findTemplate("K-02");
+  ASSERT_NE(bossTemplate, nullptr);
+  SceneObject& boss = run.world->clone(*bossTemplate, {0, 0, 300}, Quat::identity());
+  run.runUntil(63);
+  auto* bossSlider = boss.transform().find("HealthBar")->object().getComponentInChildren<UiSlider>();
+  ASSERT_NE(bossSlider, nullptr);
+  EXPECT_EQ(bossSlider->maxValue(), 400);
+  boss.getComponent<TargetHealth>()->TakeDamage(100);
+  run.runUntil(64);
+  EXPECT_EQ(bossSlider->value(), 300);
+  EXPECT_FALSE(run.logs.contains("EnemyHealthBar: "));
 }
 
 TEST_F(HudScene, OnceVictoryFreezesTimeTheSpeedometerStandsStill) {

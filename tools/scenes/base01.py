@@ -372,28 +372,30 @@ def with_hud(canvas):
     return canvas
 
 
-def with_health_bars(group):
-    """A bar over each enemy in `group` (the "Enemies" object): a small
-    world-space panel 2.6 m above the enemy's origin, inside the enemy so
-    that it goes when the enemy is destroyed, turned to face the camera."""
-    for enemy in group["children"]:
-        path = f"{group['name']}/{enemy['name']}/HealthBar"
-        bar = obj("HealthBar", [0, 2.6, 0], None, [0.01, 0.01, 0.01], components=[
-            {"type": "Canvas", "renderMode": "WorldSpace"},
-            ui_rect([0.5, 0.5], [0.5, 0.5], [0, 0], [200, 24]),
-            {"type": "EnemyHealthBar"},
-            {"type": "EnemyHealthBillboard"},
-        ], children=[
-            obj("Background", components=[ui_rect(*STRETCH, [0, 0], [0, 0]), ui_image([0.05, 0.05, 0.05, 0.75])]),
-            obj("Slider", components=[
-                ui_rect(*STRETCH, [0, 0], [-6, -6]),
-                {"type": "UiSlider", "interactable": False, "minValue": 0, "maxValue": 100, "value": 100,
-                 "fillRect": f"{path}/Slider/Fill"},
-            ], children=[obj("Fill", components=[ui_rect(*STRETCH, [0, 0], [0, 0]),
-                                                 ui_image([0.9, 0.16, 0.12, 1])])]),
-        ])
-        enemy.setdefault("children", []).append(bar)
-    return group
+def with_health_bars(templates):
+    """`templates` with a bar over the enemy: a small world-space panel 2.6 m
+    above the origin of the "EnemyVehicle" template, inside the enemy so that
+    it goes when the enemy is destroyed, turned to face the camera. The column's
+    instances and the assault's K-Raptor and K-02 (copies of that template)
+    all carry it."""
+    templates = json.loads(json.dumps(templates))
+    enemy = next(t for t in templates if t["name"] == "EnemyVehicle")
+    path = "@EnemyVehicle/HealthBar"
+    enemy.setdefault("children", []).append(obj("HealthBar", [0, 2.6, 0], None, [0.01, 0.01, 0.01], components=[
+        {"type": "Canvas", "renderMode": "WorldSpace"},
+        ui_rect([0.5, 0.5], [0.5, 0.5], [0, 0], [200, 26]),
+        {"type": "EnemyHealthBar"},
+        {"type": "EnemyHealthBillboard"},
+    ], children=[
+        obj("Background", components=[ui_rect(*STRETCH, [0, 0], [0, 0]), ui_image([0.05, 0.05, 0.05, 0.75])]),
+        obj("Slider", components=[
+            ui_rect(*STRETCH, [0, 0], [-6, -6]),
+            {"type": "UiSlider", "interactable": False, "minValue": 0, "maxValue": 100, "value": 100,
+             "fillRect": f"{path}/Slider/Fill"},
+        ], children=[obj("Fill", components=[ui_rect(*STRETCH, [0, 0], [0, 0]),
+                                             ui_image([0.9, 0.16, 0.12, 1])])]),
+    ]))
+    return templates
 
 
 def with_base_assault(scene):
@@ -476,7 +478,7 @@ def scene():
         "settings": {"fixedDeltaTime": 0.02, "maxFrameTime": 0.1},
         "physics": {"gravity": [0, -9.81, 0], **COMBAT["physics"]},
         "render": {"materials": MATERIALS, "skyMaterial": "Sky", "sun": "Sun", "ambientColor": [0.3, 0.32, 0.36]},
-        "templates": [*COMBAT["templates"], buggy_template()],
+        "templates": [*with_health_bars(COMBAT["templates"]), buggy_template()],
         "objects": [
             obj("Sun", [0, 50, 0], [50, -30, 0],
                 components=[{"type": "Light", "lightType": "Directional", "intensity": 1.1, "color": [1, 0.96, 0.88],
@@ -489,7 +491,7 @@ def scene():
                 vehicle_instance("Buggy01", [0, 0.63, 0], 0, "BuggyBlue"),
                 vehicle_instance("Buggy02", [-18, 0.63, 12], 30, "BuggyGreen"),
             ]),
-            with_health_bars(enemies()),
+            enemies(),
             pickups(),
             *cameras(),
             with_hud(ui()),

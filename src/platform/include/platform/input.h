@@ -66,25 +66,30 @@ struct InputEvent {
   // Path of the UI element for a Click: a press and release at its centre,
   // resolved by the UI system.
   std::string path;
+  // Which pointer a PointerDown/Drag/Up belongs to: 0 for the mouse (and for
+  // a single pointer), 1 and up for touch fingers, so that several fingers
+  // can hold several controls at once. Ids are never negative; the UI
+  // system keeps the negative ones for itself.
+  int pointerId = 0;
 
-  static InputEvent keyDown(Key k) { return {InputEventKind::KeyDown, k, 0, {}, {}}; }
-  static InputEvent keyUp(Key k) { return {InputEventKind::KeyUp, k, 0, {}, {}}; }
-  static InputEvent mouseDown(int b) { return {InputEventKind::MouseDown, Key::E, b, {}, {}}; }
-  static InputEvent mouseUp(int b) { return {InputEventKind::MouseUp, Key::E, b, {}, {}}; }
+  static InputEvent keyDown(Key k) { return {InputEventKind::KeyDown, k, 0, {}, {}, 0}; }
+  static InputEvent keyUp(Key k) { return {InputEventKind::KeyUp, k, 0, {}, {}, 0}; }
+  static InputEvent mouseDown(int b) { return {InputEventKind::MouseDown, Key::E, b, {}, {}, 0}; }
+  static InputEvent mouseUp(int b) { return {InputEventKind::MouseUp, Key::E, b, {}, {}, 0}; }
   static InputEvent mouseMove(float dx, float dy) {
-    return {InputEventKind::MouseMove, Key::E, 0, {dx, dy}, {}};
+    return {InputEventKind::MouseMove, Key::E, 0, {dx, dy}, {}, 0};
   }
-  static InputEvent pointerDown(float x, float y) {
-    return {InputEventKind::PointerDown, Key::E, 0, {x, y}, {}};
+  static InputEvent pointerDown(float x, float y, int pointerId = 0) {
+    return {InputEventKind::PointerDown, Key::E, 0, {x, y}, {}, pointerId};
   }
-  static InputEvent pointerDrag(float x, float y) {
-    return {InputEventKind::PointerDrag, Key::E, 0, {x, y}, {}};
+  static InputEvent pointerDrag(float x, float y, int pointerId = 0) {
+    return {InputEventKind::PointerDrag, Key::E, 0, {x, y}, {}, pointerId};
   }
-  static InputEvent pointerUp(float x, float y) {
-    return {InputEventKind::PointerUp, Key::E, 0, {x, y}, {}};
+  static InputEvent pointerUp(float x, float y, int pointerId = 0) {
+    return {InputEventKind::PointerUp, Key::E, 0, {x, y}, {}, pointerId};
   }
   static InputEvent click(std::string objectPath) {
-    return {InputEventKind::Click, Key::E, 0, {}, std::move(objectPath)};
+    return {InputEventKind::Click, Key::E, 0, {}, std::move(objectPath), 0};
   }
 
   // Pointer down/drag/up and clicks: the events the UI system consumes.

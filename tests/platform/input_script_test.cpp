@@ -48,6 +48,9 @@ TEST(InputScript, ParsesEveryEventKindAroundCommentsAndBlankLines) {
       "2 pointer down 100 40.25\n"
       "2 pointer drag 101 41\n"
       "2 pointer up 101 41   #\n"
+      "2 pointer down 900 130 2\n"
+      "2 pointer drag 901 131\t7   # a second finger\n"
+      "2 pointer up 901 131 0\n"
       "3 click Canvas/Main Menu/Play Button   # trailing blanks and comment dropped\n"
       "3 key LeftShift up\n"
       "3 mouse 2 up\n"
@@ -57,7 +60,8 @@ TEST(InputScript, ParsesEveryEventKindAroundCommentsAndBlankLines) {
       at(0, {InputEvent::keyDown(Key::W), InputEvent::mouseDown(1),
              InputEvent::mouseMove(-3.5f, 20)}),
       at(2, {InputEvent::pointerDown(100, 40.25f), InputEvent::pointerDrag(101, 41),
-             InputEvent::pointerUp(101, 41)}),
+             InputEvent::pointerUp(101, 41), InputEvent::pointerDown(900, 130, 2),
+             InputEvent::pointerDrag(901, 131, 7), InputEvent::pointerUp(901, 131, 0)}),
       at(3, {InputEvent::click("Canvas/Main Menu/Play Button"), InputEvent::keyUp(Key::LeftShift),
              InputEvent::mouseUp(2)}),
       at(5, {InputEvent::keyDown(Key::F12)}),
@@ -117,7 +121,12 @@ TEST(InputScript, MalformedLineFailsNamingFileLineAndReason) {
       {"3 mousemove 0 inf", "input.txt:2: mouse dy must be finite, got 'inf'"},
       {"3 pointer tap 1 2", "input.txt:2: expected 'down', 'drag' or 'up', got 'tap'"},
       {"3 pointer down 1,5 2", "input.txt:2: bad pointer x '1,5'"},
-      {"3 pointer up 1 2 3", "input.txt:2: unexpected '3' after 'F pointer down|drag|up X Y'"},
+      {"3 pointer up 1", "input.txt:2: incomplete line, expected 'F pointer down|drag|up X Y [ID]'"},
+      {"3 pointer up 1 2 3 4", "input.txt:2: unexpected '4' after 'F pointer down|drag|up X Y [ID]'"},
+      {"3 pointer down 1 2 -1", "input.txt:2: negative pointer id '-1'"},
+      {"3 pointer drag 1 2 1.5", "input.txt:2: bad pointer id '1.5'"},
+      {"3 pointer up 1 2 one", "input.txt:2: bad pointer id 'one'"},
+      {"3 pointer up 1 2 99999999999", "input.txt:2: bad pointer id '99999999999'"},
       {"3 click", "input.txt:2: click without an object path"},
       {"3 click   # just a comment", "input.txt:2: click without an object path"},
       {"3 press E", "input.txt:2: unknown event 'press'"},
@@ -240,6 +249,10 @@ std::vector<ScriptFrame> session() {
                                 InputEvent::mouseDown(0), InputEvent::pointerDown(0.5f, 719.75f)}));
   frames.push_back(at(frame++, {InputEvent::click("Canvas/Vehicle Select/Slot 3/Choose"),
                                 InputEvent::click("x"), InputEvent::pointerUp(0.5f, 719.75f)}));
+  // Two fingers at once, the second with an id far past any real hand.
+  frames.push_back(at(frame++, {InputEvent::pointerDown(170, 250, 1), InputEvent::pointerDown(920, 130, 2),
+                                InputEvent::pointerDrag(171.5f, 249, 1), InputEvent::pointerUp(920, 130, 2),
+                                InputEvent::pointerDrag(-0.0f, 0.1f, std::numeric_limits<int>::max())}));
   InputFrame allKeys;
   for (std::size_t i = 0; i < kKeyCount; ++i) allKeys.add(InputEvent::keyUp(static_cast<Key>(i)));
   for (int b = 0; b < kMouseButtonCount; ++b) allKeys.add(InputEvent::mouseUp(b));
@@ -250,7 +263,7 @@ std::vector<ScriptFrame> session() {
 std::uint32_t bits(float f) { return std::bit_cast<std::uint32_t>(f); }
 
 void expectBitIdentical(const std::vector<ScriptFrame>& got, const std::vector<ScriptFrame>& want) {
-  ASSERT_EQ(got, want);
+  ASSERT_EQ(got, want);  // pointer ids included
   // == on floats lets -0 pass for 0; the replay must give the very same bits.
   for (std::size_t i = 0; i < got.size(); ++i)
     for (std::size_t j = 0; j < got[i].input.events.size(); ++j) {
@@ -277,12 +290,40 @@ TEST(InputRecorder, WritesOneScriptLinePerEvent) {
   recorder.record(1, {});
   recorder.record(12, InputFrame{{InputEvent::mouseUp(1), InputEvent::pointerDown(3, 4.5f),
                                   InputEvent::click("Hud/Pause Button")}});
+  recorder.record(13, InputFrame{{InputEvent::pointerDown(170, 250, 1), InputEvent::pointerDrag(920, 130, 12),
+                                  InputEvent::pointerUp(3, 4.5f, 0)}});
   EXPECT_EQ(recorder.text(),
             "0 key Escape down\n"
             "0 mousemove 0.1 -2\n"
             "12 mouse 1 up\n"
             "12 pointer down 3 4.5\n"
-            "12 click Hud/Pause Button\n");
+            "12 click Hud/Pause Button\n"
+            "13 pointer down 170 250 1\n"
+            "13 pointer drag 920 130 12\n"
+            "13 pointer up 3 4.5\n");
+}
+
+// Scripts and recordings from before pointers had ids: they mean pointer 0,
+// and recording what they replay writes them again byte for byte.
+TEST(InputRecorder, ScriptsWithoutPointerIdsReplayAsPointerZeroAndRecordUnchanged) {
+  const std::string old =
+      "0 key E down\n"
+      "4 pointer down 170 250\n"
+      "5 pointer drag 170.5 251.25\n"
+      "9 pointer up 170.5 251.25\n"
+      "9 click UI/EnterButton\n";
+  const ReplaySource replay = ReplaySource::fromString(old);
+  for (const ScriptFrame& f : replay.frames())
+    for (const InputEvent& e : f.input.events) EXPECT_EQ(e.pointerId, 0) << "frame " << f.frame;
+  InputRecorder recorder;
+  for (const ScriptFrame& f : replay.frames()) recorder.record(f.frame, f.input);
+  EXPECT_EQ(recorder.text(), old);
+
+  // An explicit id 0 is the same pointer, and is written the old way.
+  const auto explicitZero = parseInputScript("4 pointer down 170 250 0\n", "t.txt");
+  EXPECT_EQ(explicitZero, parseInputScript("4 pointer down 170 250\n", "t.txt"));
+  // Another id is another pointer: it compares unequal.
+  EXPECT_NE(parseInputScript("4 pointer down 170 250 1\n", "t.txt"), explicitZero);
 }
 
 TEST(InputRecorder, RefusesEventsThatWouldNotReplayAndKeepsItsText) {
@@ -296,6 +337,7 @@ TEST(InputRecorder, RefusesEventsThatWouldNotReplayAndKeepsItsText) {
       InputEvent::click("Menu/Play\t"),
       InputEvent::mouseMove(nan, 0),
       InputEvent::pointerDown(0, inf),
+      InputEvent::pointerDrag(1, 2, -1),
       InputEvent::mouseDown(3),
       InputEvent::keyDown(static_cast<Key>(kKeyCount)),
   };

@@ -71,6 +71,14 @@ class LineParser {
     return value;
   }
 
+  int pointerId(std::string_view s) const {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (ec != std::errc() || end != s.data() + s.size()) fail("bad pointer id " + quoted(s));
+    if (value < 0) fail("negative pointer id " + quoted(s));
+    return value;
+  }
+
   float number(std::string_view s, std::string_view what) const {
     float value = 0;
     const auto [end, ec] =
@@ -114,15 +122,19 @@ class LineParser {
       return InputEvent::mouseMove(number(f.items[2], "mouse dx"), number(f.items[3], "mouse dy"));
     }
     if (kind == "pointer") {
-      arity(f, 5, "F pointer down|drag|up X Y");
+      // The id is optional so that scripts from before several pointers
+      // existed still mean pointer 0.
+      constexpr std::string_view usage = "F pointer down|drag|up X Y [ID]";
+      arity(f, std::clamp<std::size_t>(f.items.size(), 5, 6), usage);
       const std::string_view phase = f.items[2];
       if (phase != "down" && phase != "drag" && phase != "up")
         fail("expected 'down', 'drag' or 'up', got " + quoted(phase));
       const float x = number(f.items[3], "pointer x");
       const float y = number(f.items[4], "pointer y");
-      if (phase == "down") return InputEvent::pointerDown(x, y);
-      if (phase == "drag") return InputEvent::pointerDrag(x, y);
-      return InputEvent::pointerUp(x, y);
+      const int id = f.items.size() == 6 ? pointerId(f.items[5]) : 0;
+      if (phase == "down") return InputEvent::pointerDown(x, y, id);
+      if (phase == "drag") return InputEvent::pointerDrag(x, y, id);
+      return InputEvent::pointerUp(x, y, id);
     }
     if (kind == "click") {
       const std::string_view path = f.restFrom(2);
@@ -204,10 +216,11 @@ bool isScriptable(const InputEvent& e) {
     case InputEventKind::MouseUp:
       return e.button >= 0 && e.button < kMouseButtonCount;
     case InputEventKind::MouseMove:
+      return scriptableNumber(e.value.x) && scriptableNumber(e.value.y);
     case InputEventKind::PointerDown:
     case InputEventKind::PointerDrag:
     case InputEventKind::PointerUp:
-      return scriptableNumber(e.value.x) && scriptableNumber(e.value.y);
+      return scriptableNumber(e.value.x) && scriptableNumber(e.value.y) && e.pointerId >= 0;
     case InputEventKind::Click:
       return !e.path.empty() && e.path.find_first_of("#\n") == std::string::npos &&
              trim(e.path).size() == e.path.size();
@@ -249,6 +262,12 @@ void appendScriptLine(std::string& out, int frame, const InputEvent& e) {
       appendNumber(out, e.value.x);
       out += ' ';
       appendNumber(out, e.value.y);
+      // Pointer 0 is written without its id, as it was before there were
+      // several, so a mouse session records the same text as it always did.
+      if (e.pointerId != 0) {
+        out += ' ';
+        out += std::to_string(e.pointerId);
+      }
       break;
     case InputEventKind::Click:
       out += " click ";

@@ -7,7 +7,10 @@
 //   F key NAME down|up          NAME as keyName() gives it (E, LeftShift, F1, ...)
 //   F mouse 0|1|2 down|up
 //   F mousemove DX DY           pixels, +y up
-//   F pointer down|drag|up X Y  screen pixels, origin bottom-left
+//   F pointer down|drag|up X Y [ID]
+//                               screen pixels, origin bottom-left; ID is the
+//                               pointer (a whole number from 0, 0 when left
+//                               out), and a recorder leaves out ID 0
 //   F click OBJECT_PATH         the rest of the line, trimmed; may hold '/' and spaces
 //
 // F is the frame (from 0) before which the event applies. Lines need not be in
@@ -55,8 +58,8 @@ struct ScriptFrame {
 std::vector<ScriptFrame> parseInputScript(std::string_view text, std::string_view sourceName);
 
 // True when `e` can be written as a script line that reads back equal: known
-// key, button 0..2, finite numbers, and a click path that is non-empty, has no
-// '#' or line break and no leading or trailing blank.
+// key, button 0..2, finite numbers, a pointer id from 0, and a click path that
+// is non-empty, has no '#' or line break and no leading or trailing blank.
 bool isScriptable(const InputEvent& e);
 
 // Appends the script line of `e` at `frame` (with its newline) to `out`.

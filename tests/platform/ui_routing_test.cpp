@@ -300,6 +300,53 @@ TEST_F(UiRouting, FramePointerEventsAreRoutedBeforeTheFrameCalls) {
   EXPECT_EQ(a.received.size(), 3u);
 }
 
+TEST_F(UiRouting, TwoFingersOfOneFrameHoldTwoElementsApart) {
+  // A steering stick on the left, a fire button on the right, both held.
+  auto& stick = makeTarget("Stick", *canvas, {-300, 0}, {200, 200});
+  auto& fire = makeTarget("Fire", *canvas, {300, 0}, {200, 200});
+  const Vec2 onStick = kCentre + Vec2{-300, 0}, onFire = kCentre + Vec2{300, 0};
+
+  frame(InputFrame{}.add(InputEvent::pointerDown(onStick.x, onStick.y, 1))
+            .add(InputEvent::pointerDown(onFire.x, onFire.y, 2)));
+  EXPECT_EQ(ui.capturedBy(1), &stick.object());
+  EXPECT_EQ(ui.capturedBy(2), &fire.object());
+
+  // The steering finger slides, even across the fire button: only the stick hears it.
+  frame(InputFrame{}.add(InputEvent::pointerDrag(onStick.x + 40, onStick.y, 1))
+            .add(InputEvent::pointerDrag(onFire.x, onFire.y, 1)));
+  EXPECT_EQ(stick.moments(), (std::vector<std::string>{"down", "drag", "drag"}));
+  EXPECT_EQ(fire.moments(), (std::vector<std::string>{"down"}));
+
+  // Lifting the steering finger leaves fire held; its finger still moves from where it was.
+  frame(InputFrame{}.add(InputEvent::pointerUp(onFire.x, onFire.y, 1)));
+  EXPECT_EQ(ui.capturedBy(1), nullptr);
+  EXPECT_EQ(ui.capturedBy(2), &fire.object());
+  frame(InputFrame{}.add(InputEvent::pointerDrag(onFire.x + 5, onFire.y - 5, 2)));
+  ASSERT_EQ(fire.moments(), (std::vector<std::string>{"down", "drag"}));
+  expectNear(fire.received[1].event.delta, {5, -5});
+  expectNear(fire.received[1].event.pressPosition, onFire);
+  ASSERT_EQ(stick.moments(), (std::vector<std::string>{"down", "drag", "drag", "up"}));
+  expectNear(stick.received[3].event.pressPosition, onStick);
+  expectNear(stick.received[3].event.delta, {0, 0});
+  for (const auto& e : stick.received) EXPECT_EQ(e.event.pointerId, 1) << e.moment;
+  for (const auto& e : fire.received) EXPECT_EQ(e.event.pointerId, 2) << e.moment;
+
+  // The mouse (pointer 0) is yet another pointer, and a click by path leaves fire held.
+  frame(InputFrame{}.add(InputEvent::pointerDown(onStick.x, onStick.y)).add(InputEvent::click("UI/Stick")));
+  EXPECT_EQ(ui.capturedBy(0), &stick.object());
+  EXPECT_EQ(ui.capturedBy(2), &fire.object());
+  EXPECT_EQ(fire.moments(), (std::vector<std::string>{"down", "drag"}));
+}
+
+TEST_F(UiRouting, InputEventsWithANegativePointerIdAreDropped) {
+  auto& a = makeTarget("A", *canvas, {0, 0}, {100, 100});
+  frame(InputFrame{}.add(InputEvent::pointerDown(640, 360, UiSystem::kClickPointer)));
+  EXPECT_TRUE(a.received.empty());
+  EXPECT_EQ(ui.capturedBy(UiSystem::kClickPointer), nullptr);
+  frame(InputFrame{}.add(InputEvent::pointerDown(640, 360, -7)).add(InputEvent::pointerUp(640, 360, -7)));
+  EXPECT_TRUE(a.received.empty());
+}
+
 TEST_F(UiRouting, ClickByPathPressesAndReleasesAtTheRectangleCentre) {
   SceneObject& panel = makeCentred("Panel", *canvas, {-200, 100}, {300, 300}).object();
   UiRect& button = makeRect("Button", panel, {0, 0}, {0, 0}, {100, 50});

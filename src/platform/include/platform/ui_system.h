@@ -13,9 +13,11 @@
 // they happen. Delivery calls the moment on every enabled component of the
 // object, in component order (the base versions do nothing).
 //
-// Pointers are told apart by id; the input layer's pointer events all use
-// pointer 0, and clicks by object path use kClickPointer so that they never
-// disturb a held pointer.
+// Pointers are told apart by id, so each finger holds its own element: the
+// input layer's pointer events carry theirs (0 for the mouse, 1 and up for
+// fingers), and clicks by object path use kClickPointer so that they never
+// disturb a held pointer. Input events with a negative id are ignored, since
+// negative ids belong to the system itself.
 #pragma once
 
 #include <map>
@@ -49,7 +51,8 @@ class UiSystem : public WorldSystem {
   // The screen size of `world`'s UiSystem, or the default without one.
   static Vec2 screenSizeOf(const World& world);
 
-  // Routes this frame's pointer events and clicks (World::input()).
+  // Routes this frame's pointer events, each by its own pointer id, and
+  // clicks (World::input()).
   void dispatchPointerEvents() override;
 
   // The same routing, for one event at a time. A press by a pointer that is

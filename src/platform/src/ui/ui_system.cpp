@@ -163,10 +163,14 @@ bool UiSystem::click(std::string_view path) {
 
 void UiSystem::dispatchPointerEvents() {
   for (const InputEvent& e : world_->input().pointerEvents()) {
+    // Negative ids are this system's own: a press held under kClickPointer
+    // would be let go by the next click by path, so input events claiming
+    // one are dropped.
+    if (e.kind != InputEventKind::Click && e.pointerId < 0) continue;
     switch (e.kind) {
-      case InputEventKind::PointerDown: pointerDown(e.value); break;
-      case InputEventKind::PointerDrag: pointerDrag(e.value); break;
-      case InputEventKind::PointerUp: pointerUp(e.value); break;
+      case InputEventKind::PointerDown: pointerDown(e.value, e.pointerId); break;
+      case InputEventKind::PointerDrag: pointerDrag(e.value, e.pointerId); break;
+      case InputEventKind::PointerUp: pointerUp(e.value, e.pointerId); break;
       case InputEventKind::Click: click(e.path); break;
       default: break;
     }

@@ -1,5 +1,7 @@
 #include "window/sdl_events.h"
 
+#include <algorithm>
+
 namespace plat::window {
 
 std::optional<Key> keyFromSdl(SDL_Keycode key) {
@@ -44,13 +46,47 @@ Vec2 SdlEventTranslator::toScreen(float x, float y) const {
   return {x * scaleX_, static_cast<float>(drawableHeight_) - y * scaleY_};
 }
 
+int SdlEventTranslator::freeFingerPointerId() const {
+  // Pointer 0 is the mouse's. Among n fingers one of 1..n+1 is free.
+  for (int id = 1;; ++id) {
+    bool taken = false;
+    for (const Finger& f : fingers_) taken = taken || f.pointerId == id;
+    if (!taken) return id;
+  }
+}
+
 void SdlEventTranslator::releaseAll(InputFrame& out) {
   for (int b = 0; b < kMouseButtonCount; ++b)
     if (buttons_[static_cast<size_t>(b)]) out.add(InputEvent::mouseUp(b));
   buttons_.reset();
-  if (mousePointer_ || finger_) out.add(InputEvent::pointerUp(lastPointer_.x, lastPointer_.y));
+  if (mousePointer_) out.add(InputEvent::pointerUp(mouseLast_.x, mouseLast_.y, 0));
   mousePointer_ = false;
-  finger_.reset();
+  for (const Finger& f : fingers_) out.add(InputEvent::pointerUp(f.last.x, f.last.y, f.pointerId));
+  fingers_.clear();
+}
+
+void SdlEventTranslator::translateFinger(const SDL_TouchFingerEvent& e, Uint32 type, InputFrame& out) {
+  // Finger positions are fractions of the window.
+  const Vec2 p{e.x * static_cast<float>(drawableWidth_), (1.0f - e.y) * static_cast<float>(drawableHeight_)};
+  auto it = std::find_if(fingers_.begin(), fingers_.end(),
+                         [&](const Finger& f) { return f.touch == e.touchId && f.finger == e.fingerId; });
+  if (type == SDL_FINGERDOWN) {
+    if (it != fingers_.end()) return;  // already down: its own press stands
+    const int id = freeFingerPointerId();
+    fingers_.push_back({e.touchId, e.fingerId, id, p});
+    out.add(InputEvent::pointerDown(p.x, p.y, id));
+    return;
+  }
+  // A finger we do not hold went down before the window had the focus, or
+  // was let go when the focus was lost: the UI has already heard its release.
+  if (it == fingers_.end()) return;
+  if (type == SDL_FINGERMOTION) {
+    it->last = p;
+    out.add(InputEvent::pointerDrag(p.x, p.y, it->pointerId));
+  } else {
+    out.add(InputEvent::pointerUp(p.x, p.y, it->pointerId));
+    fingers_.erase(it);
+  }
 }
 
 void SdlEventTranslator::translate(const SDL_Event& e, InputFrame& out) {
@@ -71,8 +107,8 @@ void SdlEventTranslator::translate(const SDL_Event& e, InputFrame& out) {
         out.add(InputEvent::mouseMove(static_cast<float>(e.motion.xrel) * scaleX_,
                                       -static_cast<float>(e.motion.yrel) * scaleY_));
       if (mousePointer_) {
-        out.add(InputEvent::pointerDrag(p.x, p.y));
-        lastPointer_ = p;
+        out.add(InputEvent::pointerDrag(p.x, p.y, 0));
+        mouseLast_ = p;
       }
       return;
     }
@@ -91,39 +127,23 @@ void SdlEventTranslator::translate(const SDL_Event& e, InputFrame& out) {
       buttons_[static_cast<size_t>(button)] = down;
       out.add(down ? InputEvent::mouseDown(button) : InputEvent::mouseUp(button));
       if (button != 0) return;
-      if (down && !finger_) {
+      // The mouse is pointer 0 whatever the fingers do: touches have ids of
+      // their own, and SDL's mouse copies of them were left out above.
+      if (down) {
         mousePointer_ = true;
-        out.add(InputEvent::pointerDown(p.x, p.y));
-        lastPointer_ = p;
-      } else if (!down && mousePointer_) {
+        out.add(InputEvent::pointerDown(p.x, p.y, 0));
+        mouseLast_ = p;
+      } else if (mousePointer_) {
         mousePointer_ = false;
-        out.add(InputEvent::pointerUp(p.x, p.y));
+        out.add(InputEvent::pointerUp(p.x, p.y, 0));
       }
       return;
     }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-      // Finger positions are fractions of the window.
-      const Vec2 p{e.tfinger.x * static_cast<float>(drawableWidth_),
-                   (1.0f - e.tfinger.y) * static_cast<float>(drawableHeight_)};
-      if (e.type == SDL_FINGERDOWN) {
-        if (finger_ || mousePointer_) return;
-        finger_ = e.tfinger.fingerId;
-        out.add(InputEvent::pointerDown(p.x, p.y));
-      } else if (finger_ && *finger_ == e.tfinger.fingerId) {
-        if (e.type == SDL_FINGERMOTION) {
-          out.add(InputEvent::pointerDrag(p.x, p.y));
-        } else {
-          out.add(InputEvent::pointerUp(p.x, p.y));
-          finger_.reset();
-        }
-      } else {
-        return;
-      }
-      lastPointer_ = p;
+    case SDL_FINGERUP:
+      translateFinger(e.tfinger, e.type, out);
       return;
-    }
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_LEAVE) hover_.reset();
       // Nothing comes back up once the window has lost the focus.

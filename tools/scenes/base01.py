@@ -125,6 +125,7 @@ def buggy_template():
         {"type": "CarWeapon", "bulletPrefab": "@Projectile", "firePoint": "@Buggy/FirePoint",
          "aimPoint": "@Buggy/AimPoint", "audioSource": "@Buggy", "shootSound": "gunshot"},
         {"type": "TargetHealth", "isEnemy": False, "explosionPrefab": "@Explosion"},
+        {"type": "VehicleSelfRighting"},
     ], children=children)
 
 
@@ -473,8 +474,49 @@ def with_base_assault(scene):
     return scene
 
 
+def with_fall_recovery(scene):
+    """The fall recovery added to the whole `scene`: one manager watching the
+    walking player and the "Vehicle"-tagged buggies, with its respawn point
+    near the start, clear of Buggy01's enter range, heading up the road."""
+    scene["objects"].append(obj("FallRecovery", components=[
+        {"type": "GameOverManager", "player": "Player", "respawnPoint": "FallRecovery/RespawnPoint"},
+    ], children=[obj("RespawnPoint", [-6, 0, -6], [0, 0, 0])]))
+    return scene
+
+
+def with_twin_gun_buggy02(scene):
+    """Buggy02 swaps the single gun for the twin gun: a "TwinBuggy" template,
+    the buggy with two barrels resting on its bonnet, each with its fire point 0.6 m
+    past the body's front face (z = 1.9) and its aim point straight ahead of
+    it, so the barrels fire where they point and a fresh shot never hits its
+    own vehicle."""
+    buggy = next(t for t in scene["templates"] if t["name"] == "Buggy")
+    twin = json.loads(json.dumps(buggy).replace('"@Buggy/', '"@TwinBuggy/').replace('"@Buggy"', '"@TwinBuggy"'))
+    twin["name"] = "TwinBuggy"
+    flash = {"type": "ParticleSystem", "playOnAwake": False, "looping": False, "duration": 0.05,
+             "emissionRate": 0, "burstCount": 6, "startLifetime": 0.06, "startSpeed": 4, "startSize": 0.25,
+             "shape": "Cone", "coneAngle": 15, "radius": 0.05, "maxParticles": 12, "material": "Tracer"}
+    for side, x in (("L", -0.55), ("R", 0.55)):
+        twin["children"] += [
+            obj(f"Barrel{side}", [x, 0.31, 1.5], None, [0.12, 0.12, 1.4], [mesh("Box", "Cabin")]),
+            obj(f"FirePoint{side}", [x, 0.31, 2.5], components=[dict(flash)]),
+            obj(f"AimPoint{side}", [x, 0.31, 12.5]),
+        ]
+    gun = next(i for i, c in enumerate(twin["components"]) if c["type"] == "CarWeapon")
+    twin["components"][gun] = {
+        "type": "DualCarWeapon", "bulletPrefab": "@Projectile",
+        "firePointLeft": "@TwinBuggy/FirePointL", "aimPointLeft": "@TwinBuggy/AimPointL",
+        "firePointRight": "@TwinBuggy/FirePointR", "aimPointRight": "@TwinBuggy/AimPointR",
+        "audioSource": "@TwinBuggy", "shootSound": "gunshot",
+        "muzzleFlashLeft": "@TwinBuggy/FirePointL", "muzzleFlashRight": "@TwinBuggy/FirePointR"}
+    scene["templates"].append(twin)
+    vehicles = next(o for o in scene["objects"] if o["name"] == "Vehicles")
+    next(v for v in vehicles["children"] if v["name"] == "Buggy02")["instance"] = "@TwinBuggy"
+    return scene
+
+
 def scene():
-    return with_base_assault({
+    return with_twin_gun_buggy02(with_fall_recovery(with_base_assault({
         "settings": {"fixedDeltaTime": 0.02, "maxFrameTime": 0.1},
         "physics": {"gravity": [0, -9.81, 0], **COMBAT["physics"]},
         "render": {"materials": MATERIALS, "skyMaterial": "Sky", "sun": "Sun", "ambientColor": [0.3, 0.32, 0.36]},
@@ -497,7 +539,7 @@ def scene():
             with_hud(ui()),
             *COMBAT["objects"],
         ],
-    })
+    })))
 
 
 if __name__ == "__main__":

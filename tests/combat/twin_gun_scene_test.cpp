@@ -1,0 +1,76 @@
+// Buggy02 on the Base 01 map carries the twin gun: the player walks over,
+// gets in and fires both barrels; Buggy01 keeps its single gun.
+#include "combat/car_weapon.h"
+#include "combat/dual_car_weapon.h"
+#include "combat/shoot_button.h"
+#include "combat/target_health.h"
+#include "platform/physics.h"
+#include "player/enter_vehicle.h"
+#include "support/scene_run.h"
+
+using namespace plat;
+
+namespace {
+
+class TwinGunScene : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnterVehicle::currentVehicle.reset();
+    ShootButton::shootPressed = false;
+  }
+  void TearDown() override {
+    EnterVehicle::currentVehicle.reset();
+    ShootButton::shootPressed = false;
+  }
+};
+
+std::vector<SceneObject*> shots(World& world) {
+  std::vector<SceneObject*> out;
+  for (SceneObject* o : world.roots())
+    if (o->name() == "Projectile(Clone)") out.push_back(o);
+  return out;
+}
+
+}  // namespace
+
+TEST_F(TwinGunScene, Buggy02FiresBothBarrelsStraightAheadClearOfItsOwnBody) {
+  vctest::SceneRun run(defaultScenePath().string(), "30 key E down\n31 key E up\n40 mouse 0 down\n");
+  SceneObject& single = run.object("Vehicles/Buggy01");
+  SceneObject& twin = run.object("Vehicles/Buggy02");
+  EXPECT_NE(single.getComponent<CarWeapon>(), nullptr);
+  EXPECT_EQ(single.getComponent<DualCarWeapon>(), nullptr);
+  EXPECT_EQ(twin.getComponent<CarWeapon>(), nullptr);
+  auto* gun = twin.getComponent<DualCarWeapon>();
+  ASSERT_NE(gun, nullptr);
+
+  // Walk over: put the player 3 m to Buggy02's right.
+  run.runUntil(10);
+  SceneObject& player = run.object("Player");
+  Vec3 beside = twin.transform().position() + twin.transform().right() * 3.0f;
+  player.transform().setPosition({beside.x, 0.05f, beside.z});
+  run.runUntil(32);
+  EXPECT_TRUE(run.logs.contains("ENTROU NO VEICULO: Buggy02"));
+  EXPECT_TRUE(gun->canShoot);
+  EXPECT_FALSE(single.getComponent<CarWeapon>()->canShoot);
+
+  // The first volley, before any physics step moves it.
+  run.runUntil(41);
+  std::vector<SceneObject*> volley = shots(*run.world);
+  ASSERT_EQ(volley.size(), 2u);
+  const Transform& t = twin.transform();
+  EXPECT_LT(distance(volley[0]->transform().position(), gun->firePointLeft->position()), 1e-4);
+  EXPECT_LT(distance(volley[1]->transform().position(), gun->firePointRight->position()), 1e-4);
+  EXPECT_LT(t.inverseTransformPoint(gun->firePointLeft->position()).x, 0);
+  EXPECT_GT(t.inverseTransformPoint(gun->firePointRight->position()).x, 0);
+  for (SceneObject* s : volley) {
+    const Vec3 v = s->getComponent<RigidBody>()->velocity();
+    EXPECT_NEAR(v.length(), 60, 1e-3);
+    EXPECT_GT(dot(v / 60, t.forward()), 0.999f);
+  }
+
+  // Half a second of fire: two more volleys, and none of it hits Buggy02.
+  run.runUntil(41 + 30);
+  EXPECT_FALSE(run.logs.contains("BALA ACERTOU: Buggy02"));
+  EXPECT_EQ(twin.getComponent<TargetHealth>()->health, 100);
+  EXPECT_GE(shots(*run.world).size(), 6u);
+}

@@ -57,6 +57,8 @@ class SelfRighting : public vctest::PhysicsFixture {
 
 }  // namespace
 
+namespace {
+
 struct OverturnCase {
   const char* name;
   Vec3 euler;     // start attitude, degrees
@@ -64,6 +66,8 @@ struct OverturnCase {
 };
 
 class SelfRightingOnGround : public SelfRighting, public ::testing::WithParamInterface<OverturnCase> {};
+
+}  // namespace
 
 TEST_P(SelfRightingOnGround, AnOverturnedVehicleAtRestWaitsThenComesBackOntoItsWheelsKeepingItsHeading) {
   makeGround();
@@ -161,6 +165,8 @@ TEST_F(SelfRighting, HoldingTheKeyOnAnUprightVehicleRunsOneRightingStepInEverySt
   EXPECT_NEAR(car.body->velocity().y, 5 * 2 * kStep, 1e-3);
 }
 
+namespace {
+
 // Rolls that stand for the attitudes nearest the tilt limit on either side.
 constexpr float kJustAbove = -1, kJustBelow = -2;
 
@@ -177,12 +183,14 @@ class SelfRightingTimer : public SelfRighting, public ::testing::WithParamInterf
 // The rolls (degrees, near 69.5) on either side of the tilt limit whose
 // uprightness is the nearest the rotation arithmetic gets to 0.35 (it cannot
 // hit 0.35 itself): the last roll still above the limit, and the first below.
-static float rollBesideTiltLimit(bool above) {
+float rollBesideTiltLimit(bool above) {
   float roll = std::acos(VehicleSelfRighting::kTilted) * kRadToDeg - 0.001f;
   auto upright = [](float r) { return dot(Quat::euler(0, 0, r) * Vec3::up(), Vec3::up()); };
   while (upright(std::nextafter(roll, 180.0f)) > VehicleSelfRighting::kTilted) roll = std::nextafter(roll, 180.0f);
   return above ? roll : std::nextafter(roll, 180.0f);
 }
+
+}  // namespace
 
 TEST_P(SelfRightingTimer, AutomaticRightingNeedsTheVehicleFarOverSlowAndAutoRightOn) {
   weightless();

@@ -62,20 +62,6 @@ class Possession : public vctest::PhysicsFixture {
     return {&v, e, car, gun};
   }
 
-  // Sets reference fields by path, as the scene file would.
-  void wire(Component& c, const Json& fields) {
-    struct Ctx : LoadContext {
-      World& w;
-      explicit Ctx(World& world) : w(world) {}
-      void resolveObjectLater(const std::string& path, std::function<std::string(SceneObject&)> fn) override {
-        SceneObject* o = w.findObject(path);
-        ASSERT_NE(o, nullptr) << path;
-        EXPECT_EQ(fn(*o), "");
-      }
-    } ctx(world);
-    for (auto& [k, v] : fields.items()) c.componentType().findField(k)->load(c, v, ctx);
-  }
-
   void pressE() {
     InputFrame f;
     f.add(InputEvent::keyDown(Key::E));

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/log.h"
+#include "platform/reflect.h"
 #include "platform/world.h"
 
 namespace vctest {
@@ -35,6 +36,26 @@ class WorldFixture : public ::testing::Test {
 
   plat::SceneObject& make(const std::string& name, plat::SceneObject* parent = nullptr) {
     return world.createObject(name, parent ? &parent->transform() : nullptr);
+  }
+
+  // Sets each field of `fields` through the component's own field
+  // descriptions, exactly as a scene file would (a field the type forgot to
+  // describe fails loudly); reference fields take object paths in this world.
+  void wire(plat::Component& c, const plat::Json& fields) {
+    struct Ctx : plat::LoadContext {
+      plat::World& w;
+      explicit Ctx(plat::World& world) : w(world) {}
+      void resolveObjectLater(const std::string& path, std::function<std::string(plat::SceneObject&)> fn) override {
+        plat::SceneObject* o = w.findObject(path);
+        ASSERT_NE(o, nullptr) << "no object at " << path;
+        EXPECT_EQ(fn(*o), "") << path;
+      }
+    } ctx(world);
+    for (auto& [name, value] : fields.items()) {
+      const plat::FieldInfo* f = c.componentType().findField(name);
+      ASSERT_NE(f, nullptr) << c.componentType().name << " describes no field " << name;
+      f->load(c, value, ctx);
+    }
   }
 };
 

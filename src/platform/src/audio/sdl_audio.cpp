@@ -54,17 +54,17 @@ class QuietStandardError {
 }  // namespace
 
 std::shared_ptr<ClipSamples> decodeWav(const std::filesystem::path& file, std::string& error) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec format;
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV(file.string().c_str(), &spec, &buffer, &length)) {
+  if (!SDL_LoadWAV(file.string().c_str(), &format, &buffer, &length)) {
     error = SDL_GetError();
     return nullptr;
   }
-  const int channels = std::min<int>(spec.channels, 2);
+  const int channels = std::min<int>(format.channels, 2);
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, static_cast<Uint8>(channels),
-                        spec.freq) < 0) {
+  if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_F32SYS, static_cast<Uint8>(channels),
+                        format.freq) < 0) {
     error = SDL_GetError();
     SDL_FreeWAV(buffer);
     return nullptr;
@@ -81,7 +81,7 @@ std::shared_ptr<ClipSamples> decodeWav(const std::filesystem::path& file, std::s
   const size_t bytes = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : length;
   auto clip = std::make_shared<ClipSamples>();
   clip->channels = channels;
-  clip->rate = spec.freq;
+  clip->rate = format.freq;
   clip->samples.resize(bytes / sizeof(float));
   std::memcpy(clip->samples.data(), work.data(), clip->samples.size() * sizeof(float));
   return clip;

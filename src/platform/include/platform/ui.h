@@ -7,6 +7,7 @@
 #include "platform/math.h"
 #include "platform/ui_rect.h"
 #include "platform/ui_system.h"
+#include "platform/ui_pointer_events.h"
 #include "platform/ui_widgets.h"
 
 namespace plat {

@@ -515,8 +515,27 @@ def with_twin_gun_buggy02(scene):
     return scene
 
 
+def with_moving_sky(scene):
+    """The sun and the sky move during play, on scaled time (still in menus and
+    pause): the sun turns about its own X axis slowly enough that from its
+    50 degree start it stays high for a long match (0.05 deg/s: 90 degrees in
+    half an hour), and the sky's clouds drift round at 0.3 degrees a second.
+    A spare follow camera, switched off and untagged so it never becomes the
+    main camera, stands ready to be aimed at Buggy02."""
+    sun = next(o for o in scene["objects"] if o["name"] == "Sun")
+    sun["components"].append({"type": "SunMover", "speed": 0.05})
+    scene["objects"] += [
+        obj("SkyTurner", components=[{"type": "SkyboxRotator", "rotationSpeed": 0.3}]),
+        obj("FollowCamera", [-18, 4.6, 5], [15, 30, 0], active=False, components=[
+            {"type": "Camera", "fieldOfView": 60, "farClip": 800},
+            {"type": "CameraFollow", "target": "Vehicles/Buggy02"},
+        ]),
+    ]
+    return scene
+
+
 def scene():
-    return with_twin_gun_buggy02(with_fall_recovery(with_base_assault({
+    return with_moving_sky(with_twin_gun_buggy02(with_fall_recovery(with_base_assault({
         "settings": {"fixedDeltaTime": 0.02, "maxFrameTime": 0.1},
         "physics": {"gravity": [0, -9.81, 0], **COMBAT["physics"]},
         "render": {"materials": MATERIALS, "skyMaterial": "Sky", "sun": "Sun", "ambientColor": [0.3, 0.32, 0.36]},
@@ -539,7 +558,7 @@ def scene():
             with_hud(ui()),
             *COMBAT["objects"],
         ],
-    })))
+    }))))
 
 
 if __name__ == "__main__":

@@ -56,6 +56,13 @@ TEST_F(CameraFollowTest, WithoutCameraPointLandsOnTheLocalOffsetLookingAboveTheT
   Vec3 desired{3, 4, 5};
   expectNear(cam->transform().position(), desired);
   EXPECT_LT(angle(cam->transform().rotation(), lookFrom(desired)), kAngleTol);
+
+  // A longer frame still lands on the goal rather than overshooting it.
+  truck->transform().setPositionAndRotation({0, 0, 0}, Quat::euler(0, 0, 0));
+  cam->transform().setRotation(Quat::euler(0, 120, 0));
+  world.runFrame(0.3);
+  expectNear(cam->transform().position(), {0, 4, -7});
+  EXPECT_LT(angle(cam->transform().rotation(), lookFrom({0, 4, -7})), kAngleTol);
 }
 
 TEST_F(CameraFollowTest, OffsetTurnsAndScalesWithTheTargetWhileTheLookPointUsesWorldUp) {

@@ -534,8 +534,100 @@ def with_moving_sky(scene):
     return scene
 
 
+def with_kvolt(scene):
+    """The electric vehicle "KVolt01": a renamed copy of the buggy with the KVolt
+    charge, beam and EMP pulse and its lights, parked south-west of the start,
+    well clear of Buggy01's and Buggy02's enter ranges. Its sockets, trim and
+    lenses carry the names its components look for: "SOCKET_DISPARO" ahead of
+    the bonnet, "SOCKET_EMP" over the body, "SOCKET_FAROL_*" and
+    "SOCKET_LANTERNA_*" front and back, "FAIXA_*" and "DETALHES_VIOLETA_*" trim,
+    "FAROL_*" lenses. The beam and ring lines draw in the blue-white "KVoltArc".
+
+    Enemy01 and Enemy02 of the column carry an EMP receiver: a hit switches
+    their AI off for the receiver's time, lights them blue and plays a chime;
+    the engine hums when they recover. The beam, pulse and headlight actions
+    have no keys: three buttons at the left middle of the UI canvas, between
+    the left joystick and the speedometer, call them."""
+    scene["render"]["materials"].update({
+        "KVoltBody": {"color": [0.16, 0.18, 0.24]},
+        "KVoltNeonCiano": {"color": [0.05, 0.6, 1], "colors": {"_EmissionColor": [0.04, 2.4, 4]}},
+        "KVoltNeonVioleta": {"color": [0.4, 0.05, 1], "colors": {"_EmissionColor": [1.4, 0.04, 4]}},
+        "KVoltLens": {"color": [0.85, 0.92, 1], "colors": {"_EmissionColor": [4.55, 5.6, 7]}},
+        "KVoltArc": {"color": [0.78, 0.9, 1], "colors": {"_EmissionColor": [2.4, 2.8, 3.4]}},
+        "EmpStunned": {"color": [0.3, 0.7, 1]},
+    })
+    buggy = next(t for t in scene["templates"] if t["name"] == "Buggy")
+    kv = json.loads(json.dumps(buggy).replace('"@Buggy/', '"@KVolt/').replace('"@Buggy"', '"@KVolt"'))
+    kv["name"] = "KVolt"
+    # The buggy's plain headlight boxes become the lenses the lighting switches.
+    kv["children"] = [c for c in kv["children"] if c["name"] not in ("HeadlightL", "HeadlightR")]
+    for side, x in (("L", -0.6), ("R", 0.6)):
+        kv["children"] += [
+            obj(f"FAROL_{side}", [x, 0.05, 1.91], None, [0.3, 0.15, 0.05], [mesh("Box", "KVoltLens", False)]),
+            obj(f"SOCKET_FAROL_{side}", [x, 0.05, 1.96], [8, 0, 0]),
+            obj(f"SOCKET_LANTERNA_{side}", [x, 0.05, -1.96], [0, 180, 0]),
+            obj(f"FAIXA_{side}", [x * 1.52, 0.05, 0], None, [0.04, 0.08, 3.4], [mesh("Box", "KVoltNeonCiano", False)]),
+        ]
+    kv["children"] += [
+        obj("DETALHES_VIOLETA_Teto", [0, 1.17, -0.3], None, [1.2, 0.04, 1.5], [mesh("Box", "KVoltNeonVioleta", False)]),
+        obj("DETALHES_CIANO_Grade", [0, -0.05, 1.92], None, [0.7, 0.1, 0.03], [mesh("Box", "KVoltNeonCiano", False)]),
+        # Clear of the front face (z = 1.9); the beam passes the vehicle's own colliders anyway.
+        obj("SOCKET_DISPARO", [0, 0.45, 2.3]),
+        obj("SOCKET_EMP", [0, 0.6, 0]),
+    ]
+    kv["components"] += [
+        {"type": "KVoltCombat", "effectMaterial": "KVoltArc", "shotRange": 40, "pulseRadius": 12,
+         "disableSeconds": 4},
+        {"type": "KVoltLighting"},
+    ]
+    scene["templates"].append(kv)
+    vehicles = next(o for o in scene["objects"] if o["name"] == "Vehicles")
+    vehicles["children"].append({"instance": "@KVolt", "name": "KVolt01", "position": [-20, 0.63, -15],
+                                 "rotation": [0, 20, 0], "override": {
+        "": {"EnterVehicle": {"player": "Player", "playerCamera": "PlayerCamera", "carCamera": "CarCamera"},
+             "SimpleCarController": {"leftJoystick": "UI/LeftJoystick"}},
+        "Body": {"MeshRenderer": {"material": "KVoltBody"}},
+    }})
+
+    # Enemies that an EMP can stun: the column's enemy with a receiver and its stun.
+    enemy = next(t for t in scene["templates"] if t["name"] == "EnemyVehicle")
+    emp = json.loads(json.dumps(enemy).replace('"@EnemyVehicle/', '"@EmpEnemyVehicle/')
+                     .replace('"@EnemyVehicle"', '"@EmpEnemyVehicle"'))
+    emp["name"] = "EmpEnemyVehicle"
+    emp["components"] += [
+        {"type": "EmpStunSwitch", "switchType": "EnemyAI_NewVehicles", "glowRenderer": "@EmpEnemyVehicle/Model",
+         "stunColor": [0.6, 1.4, 4, 1], "audioSource": "@EmpEnemyVehicle", "stunSound": "pickup_chime",
+         "recoverSound": "engine_hum"},
+        {"type": "KVoltEmpReceiver",
+         "onDisabledByEMP": [{"target": "@EmpEnemyVehicle", "component": "EmpStunSwitch", "method": "Stun"}],
+         "onRecoveredFromEMP": [{"target": "@EmpEnemyVehicle", "component": "EmpStunSwitch", "method": "Recover"}]},
+    ]
+    scene["templates"].append(emp)
+    column = next(o for o in scene["objects"] if o["name"] == "Enemies")
+    for e in column["children"]:
+        if e["name"] in ("Enemy01", "Enemy02"):
+            e["instance"] = "@EmpEnemyVehicle"
+
+    # Left middle, in a row between the left joystick (up to y = 280) and the
+    # speedometer (from y = 422 up, on a 720 high canvas).
+    canvas = next(o for o in scene["objects"] if o["name"] == "UI")
+    def button(name, x, label, component, method, color):
+        return obj(name, components=[
+            ui_rect([0, 0.5], [0, 0.5], [x, -10], [110, 56]),
+            ui_image(color),
+            {"type": "UiButton", "onClick": [{"target": "Vehicles/KVolt01", "component": component, "method": method}]},
+        ], children=[obj("Label", components=[ui_rect([0.5, 0.5], [0.5, 0.5], [0, 0], [110, 56]),
+                                              ui_text(label, 20, "MiddleCenter")])])
+    canvas.setdefault("children", []).append(obj("KVoltButtons", children=[
+        button("BeamButton", 80, "RAIO", "KVoltCombat", "Fire", [0.35, 0.1, 0.9, 0.85]),
+        button("PulseButton", 200, "PULSO EMP", "KVoltCombat", "PulseEMP", [0.05, 0.45, 0.9, 0.85]),
+        button("LightsButton", 320, "FAROIS", "KVoltLighting", "ToggleHeadlights", [0.3, 0.32, 0.36, 0.85]),
+    ]))
+    return scene
+
+
 def scene():
-    return with_moving_sky(with_twin_gun_buggy02(with_fall_recovery(with_base_assault({
+    return with_kvolt(with_moving_sky(with_twin_gun_buggy02(with_fall_recovery(with_base_assault({
         "settings": {"fixedDeltaTime": 0.02, "maxFrameTime": 0.1},
         "physics": {"gravity": [0, -9.81, 0], **COMBAT["physics"]},
         "render": {"materials": MATERIALS, "skyMaterial": "Sky", "sun": "Sun", "ambientColor": [0.3, 0.32, 0.36]},
@@ -558,7 +650,7 @@ def scene():
             with_hud(ui()),
             *COMBAT["objects"],
         ],
-    }))))
+    })))))
 
 
 if __name__ == "__main__":

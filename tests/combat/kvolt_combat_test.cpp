@@ -188,16 +188,18 @@ TEST_F(KVoltCombatTest, BeamPassesItsOwnVehicleAndStopsAtTheFirstColliderBeyond)
     const char* what;
     bool wall;          // a wall without receiver between muzzle and the near receiver
     bool nearTrigger;   // the near target is a trigger volume only
+    bool bumper;        // a collider of the vehicle's own body ahead of the muzzle
     float range;
     int nearHits, farHits;
     float endZ;         // where the line ends
   };
   const Case cases[] = {
-      {"nearest receiver is hit alone", false, false, 30, 1, 0, 9.5f},
-      {"a wall shields both", true, false, 30, 0, 0, 6.5f},
-      {"a trigger is passed", false, true, 30, 0, 1, 19.5f},
-      {"out of range: nothing", false, false, 5, 0, 0, 8.0f},
-      {"negative range: a point", false, false, -2, 0, 0, 3.0f},
+      {"nearest receiver is hit alone", false, false, false, 30, 1, 0, 9.5f},
+      {"a wall shields both", true, false, false, 30, 0, 0, 6.5f},
+      {"a trigger is passed", false, true, false, 30, 0, 1, 19.5f},
+      {"its own body is passed", false, false, true, 30, 1, 0, 9.5f},
+      {"out of range: nothing", false, false, false, 5, 0, 0, 8.0f},
+      {"negative range: a point", false, false, false, -2, 0, 0, 3.0f},
   };
   // Each case on a lane of its own, 20 m apart.
   struct Lane {
@@ -217,6 +219,11 @@ TEST_F(KVoltCombatTest, BeamPassesItsOwnVehicleAndStopsAtTheFirstColliderBeyond)
     KVoltEmpReceiver& nearR = makeReceiver("Near", {x, 0, 10}, lane.nearCount);
     if (k.nearTrigger) nearR.object().getComponent<BoxCollider>()->setTrigger(true);
     makeReceiver("Far", {x, 0, 20}, lane.farCount);
+    if (k.bumper) {
+      SceneObject& b = make("Bumper", &kv);
+      b.transform().setLocalPosition({0, 0, 5});
+      b.addComponent<BoxCollider>().setSize({2, 2, 1});
+    }
     if (k.wall) {
       SceneObject& w = make("Wall");
       w.transform().setPosition({x, 0, 7});

@@ -626,8 +626,65 @@ def with_kvolt(scene):
     return scene
 
 
+def with_older_guards(scene):
+    """Two older scouts guarding the far south-west, about 240 m from the start
+    and well beyond the 150 m reach of the buggies' auto-aim: "OldScout" is a
+    long olive truck whose front (cab and bumper) lies along its local +X, as
+    its EnemyAI expects, with a tail gun at the rear that fires back while it
+    flees. It is built like the "EnemyVehicle" template (kinematic body, box
+    collider, health, explosion, sound, health bar) with the legacy VehicleHealth
+    adapter over its TargetHealth. The scouts never seek the player out: they
+    wander in small steps (10 m points at 4 m/s) and only run when shot, so they
+    stay far from the start road; a repair kit of their own sits among them so
+    that a damaged scout heads there rather than to the kits near the start.
+    Shots are pushed by a force: 1000 N over one 0.02 s step gives the 0.2 kg
+    projectile 100 m/s."""
+    enemy = next(t for t in scene["templates"] if t["name"] == "EnemyVehicle")
+    comps = {c["type"]: json.loads(json.dumps(c)) for c in enemy["components"]}
+    bar = json.loads(json.dumps(next(c for c in enemy["children"] if c["name"] == "HealthBar"))
+                     .replace('"@EnemyVehicle/', '"@OldScout/'))
+    comps["BoxCollider"].update({"center": [0, 0.7, 0], "size": [4.4, 1.4, 2.2]})
+    comps["TargetHealth"]["explosionPoint"] = "@OldScout/ExplosionPoint"
+    comps["SoundSource"] = {"type": "SoundSource", "spatialBlend": 1}
+    flash = {"type": "ParticleSystem", "duration": 0.05, "playOnAwake": False, "startLifetime": 0.08,
+             "startSpeed": 4, "startSize": 0.35, "startColor": [1, 0.8, 0.35, 1], "emissionRate": 0,
+             "burstCount": 6, "maxParticles": 12, "shape": "Cone", "coneAngle": 15, "radius": 0.05}
+    scout = {"name": "OldScout", "components": [
+        comps["RigidBody"], comps["BoxCollider"], comps["TargetHealth"],
+        {"type": "VehicleHealth"},
+        comps["SoundSource"],
+        {"type": "EnemyAI", "vehicleHealth": "@OldScout", "moveSpeed": 4, "turnSpeed": 2.5,
+         "exploreRadius": 10, "reachPointDistance": 3, "changePointTime": 6,
+         "evadeDuration": 3, "evadeDistance": 20, "seekHealthThreshold": 0.3, "healthReachDistance": 3,
+         "attackDistance": 25, "fireRate": 1, "bulletForce": 1000,
+         "firePoint": "@OldScout/TailGun/FirePoint", "projectilePrefab": "@Projectile",
+         "audioSource": "@OldScout", "shootSound": "gunshot", "muzzleFlash": "@OldScout/TailGun/FirePoint"},
+    ], "children": [
+        obj("Model", [0, 0.6, 0], None, [4.4, 1.2, 2.2], [mesh("Box", "OldOlive")]),
+        obj("Cab", [1.1, 1.5, 0], None, [1.5, 0.7, 1.9], [mesh("Box", "OldRust")]),
+        obj("Bumper", [2.3, 0.45, 0], None, [0.25, 0.4, 2.3], [mesh("Box", "Cabin")]),
+        obj("TailGun", [-1.5, 1.45, 0], children=[
+            obj("Mount", [0, -0.1, 0], None, [0.6, 0.3, 0.6], [mesh("Cylinder", "Cabin")]),
+            obj("Barrel", [-0.7, 0, 0], None, [1.4, 0.15, 0.15], [mesh("Box", "Cabin")]),
+            obj("FirePoint", [-1.5, 0, 0], components=[flash]),
+        ]),
+        obj("ExplosionPoint", [0, 1.0, 0]),
+        bar,
+    ]}
+    scene["render"]["materials"] = {**scene["render"]["materials"],
+                                    "OldOlive": {"color": [0.36, 0.38, 0.2]},
+                                    "OldRust": {"color": [0.5, 0.27, 0.14]}}
+    scene["templates"].append(scout)
+    scene["objects"].append(obj("OldGuard", children=[
+        {"instance": "@OldScout", "name": "OldScout01", "position": [-190, 0, -150], "rotation": [0, 30, 0]},
+        {"instance": "@OldScout", "name": "OldScout02", "position": [-205, 0, -130], "rotation": [0, 200, 0]},
+        {"instance": "@HealthPickup", "name": "GuardRepairKit", "position": [-200, 0, -145]},
+    ]))
+    return scene
+
+
 def scene():
-    return with_kvolt(with_moving_sky(with_twin_gun_buggy02(with_fall_recovery(with_base_assault({
+    return with_older_guards(with_kvolt(with_moving_sky(with_twin_gun_buggy02(with_fall_recovery(with_base_assault({
         "settings": {"fixedDeltaTime": 0.02, "maxFrameTime": 0.1},
         "physics": {"gravity": [0, -9.81, 0], **COMBAT["physics"]},
         "render": {"materials": MATERIALS, "skyMaterial": "Sky", "sun": "Sun", "ambientColor": [0.3, 0.32, 0.36]},
@@ -650,7 +707,7 @@ def scene():
             with_hud(ui()),
             *COMBAT["objects"],
         ],
-    })))))
+    }))))))
 
 
 if __name__ == "__main__":

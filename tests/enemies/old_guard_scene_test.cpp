@@ -1,6 +1,8 @@
 // The two older scouts on the Base 01 map: they keep to their corner, far
 // beyond the buggies' aim, until shot; then they flee from the driven buggy
 // and fire back over their tails.
+#include <algorithm>
+#include <map>
 #include <string>
 
 #include "combat/target_health.h"

@@ -683,8 +683,91 @@ def with_older_guards(scene):
     return scene
 
 
+def with_radar_and_minimap(scene):
+    """The top-right corner of the "UI" canvas, clear of the health panel and
+    speedometer (top left), the enter button (right middle), the joysticks and
+    the fire button (bottom): the radar, the minimap to its left, and under
+    them the radar's show-and-hide button and the mission button.
+
+    The radar root carries VehicleRadar, so hiding it with its button also
+    stops the markers. Markers are "@RadarMarker" clones centred in the radar
+    area; a radius of 92 keeps them inside the 200-unit square. The sweep is a
+    line from the centre. The minimap camera looks down from 30 m above the
+    player or the current vehicle into the render image "MiniMap", shown by a
+    UiImage of the screen's proportions so the picture is not squashed.
+
+    The mission panel starts hidden in the middle of the screen; the mission
+    button and the panel's close button both call the same toggle."""
+    canvas = next(o for o in scene["objects"] if o["name"] == "UI")
+    top_right = [1, 1]
+    centre = [0.5, 0.5]
+    scene["templates"].append(obj("RadarMarker", components=[
+        ui_rect(centre, centre, [0, 0], [10, 10]), ui_image([1, 0.2, 0.15, 1])]))
+
+    def button(name, pos, size, label, target, component, method):
+        return obj(name, components=[
+            ui_rect(top_right, top_right, pos, size, pivot=top_right),
+            {"type": "UiImage", "color": [0.12, 0.3, 0.22, 0.85]},
+            {"type": "UiButton", "onClick": [{"target": target, "component": component, "method": method}]},
+        ], children=[obj("Label", components=[ui_rect(*STRETCH, [0, 0], [0, 0]),
+                                              ui_text(label, 20, "MiddleCenter")])])
+
+    radar = obj("Radar", components=[
+        ui_rect(top_right, top_right, [-20, -20], [200, 200], pivot=top_right),
+        {"type": "VehicleRadar", "radarArea": "UI/Radar/Area", "playerMarker": "UI/Radar/PlayerMarker",
+         "enemyMarkerPrefab": "@RadarMarker", "radarRange": 100, "radarRadius": 92},
+    ], children=[
+        obj("Background", components=[ui_rect(*STRETCH, [0, 0], [0, 0]), ui_image([0.02, 0.12, 0.06, 0.75])]),
+        obj("AxisV", components=[ui_rect(centre, centre, [0, 0], [1, 184]), ui_image([0.3, 0.9, 0.45, 0.25])]),
+        obj("AxisH", components=[ui_rect(centre, centre, [0, 0], [184, 1]), ui_image([0.3, 0.9, 0.45, 0.25])]),
+        obj("Sweep", components=[ui_rect(centre, centre, [0, 0], [3, 92], pivot=[0.5, 0]),
+                                 ui_image([0.35, 1, 0.5, 0.6]), {"type": "RadarSweep", "rotationSpeed": 120}]),
+        obj("Area", components=[ui_rect(*STRETCH, [0, 0], [0, 0])]),
+        obj("PlayerMarker", components=[ui_rect(centre, centre, [0, 0], [12, 12]), ui_image([0.3, 0.75, 1, 1])]),
+    ])
+    minimap = obj("MiniMap", components=[
+        ui_rect(top_right, top_right, [-232, -20], [248, 143], pivot=top_right),
+        ui_image([0.05, 0.07, 0.1, 0.75]),
+    ], children=[obj("View", components=[
+        ui_rect(*STRETCH, [0, 0], [-8, -8]),
+        {"type": "UiImage", "sprite": "MiniMap", "raycastTarget": False},
+    ])])
+    panel = obj("MissionPanel", active=False, components=[
+        ui_rect(centre, centre, [0, 40], [520, 280]),
+        ui_image([0.05, 0.07, 0.1, 0.88]),
+    ], children=[
+        obj("Title", components=[ui_rect([0, 1], [1, 1], [0, -18], [-48, 40], pivot=[0.5, 1]),
+                                 ui_text("MISSAO: BASE 01", 30, "UpperLeft", [1, 0.85, 0.4, 1])]),
+        obj("Body", components=[ui_rect(*STRETCH, [0, -20], [-48, -120]),
+                                ui_text("Destrua os veiculos inimigos na estrada e invada a Base 01. "
+                                        "Os inimigos aparecem no radar em vermelho.", 22, "UpperLeft")]),
+        obj("CloseButton", components=[
+            ui_rect(top_right, top_right, [-12, -12], [44, 44], pivot=top_right),
+            {"type": "UiImage", "color": [0.7, 0.15, 0.12, 0.9]},
+            {"type": "UiButton", "onClick": [{"target": "UI/MissionButton", "component": "MissionPanelToggle",
+                                              "method": "ToggleMissionPanel"}]},
+        ], children=[obj("Label", components=[ui_rect(*STRETCH, [0, 0], [0, 0]),
+                                              ui_text("X", 24, "MiddleCenter")])]),
+    ])
+    radar_button = button("RadarButton", [-20, -228], [96, 40], "RADAR",
+                          "UI/RadarButton", "RadarToggle", "ToggleRadar")
+    radar_button["components"].append({"type": "RadarToggle", "radarRoot": "UI/Radar"})
+    mission_button = button("MissionButton", [-128, -228], [110, 40], "MISSAO",
+                            "UI/MissionButton", "MissionPanelToggle", "ToggleMissionPanel")
+    mission_button["components"].append({"type": "MissionPanelToggle", "missionPanel": "UI/MissionPanel"})
+    canvas.setdefault("children", []).extend([radar, minimap, radar_button, mission_button, panel])
+
+    scene["objects"].append(obj("MiniMapCamera", [player_start()[0][0], 30, player_start()[0][2]], [90, 0, 0],
+                                components=[
+        {"type": "Camera", "orthographic": True, "orthographicSize": 40, "nearClip": 1, "farClip": 200,
+         "depth": -1, "clearMode": "SolidColor", "clearColor": [0.1, 0.14, 0.1, 1], "targetImage": "MiniMap"},
+        {"type": "MiniMapFollow", "player": "Player", "height": 30},
+    ]))
+    return scene
+
+
 def scene():
-    return with_older_guards(with_kvolt(with_moving_sky(with_twin_gun_buggy02(with_fall_recovery(with_base_assault({
+    return with_radar_and_minimap(with_older_guards(with_kvolt(with_moving_sky(with_twin_gun_buggy02(with_fall_recovery(with_base_assault({
         "settings": {"fixedDeltaTime": 0.02, "maxFrameTime": 0.1},
         "physics": {"gravity": [0, -9.81, 0], **COMBAT["physics"]},
         "render": {"materials": MATERIALS, "skyMaterial": "Sky", "sun": "Sun", "ambientColor": [0.3, 0.32, 0.36]},
@@ -707,7 +790,7 @@ def scene():
             with_hud(ui()),
             *COMBAT["objects"],
         ],
-    }))))))
+    })))))))
 
 
 if __name__ == "__main__":

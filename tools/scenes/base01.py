@@ -766,8 +766,82 @@ def with_radar_and_minimap(scene):
     return scene
 
 
+def with_scorpion(scene):
+    """The "Scorpion": a renamed copy of the buggy with a scorpion tail and a
+    sentinel drone, parked as "Scorpion01" south-east of the start, well clear
+    of Buggy01's and Buggy02's enter ranges. T strikes with the tail and G
+    sends the drone up or calls it home, on this vehicle whoever drives it.
+
+    The tail rises from the back of the cabin: a base, then a yaw bone
+    ("TailYaw", its local Z the swing axis) carrying three segments, the aim
+    pivot and the "Stinger", whose trigger sphere is the damage window's
+    volume. The stinger hangs high (bottom about 2.2 m above the ground),
+    out of reach of the walking player's 1.8 m capsule, so its entries and
+    exits never count as the player coming or going from the enter range.
+    The drone docks on the cabin roof and hovers 2 m above it; it carries no
+    collider, so it never joins the vehicle's body."""
+    scene["render"]["materials"].update({
+        "ScorpionAmber": {"color": [0.78, 0.5, 0.1]},
+        "ScorpionShell": {"color": [0.3, 0.2, 0.08]},
+        "ScorpionSting": {"color": [0.9, 0.15, 0.1], "colors": {"_EmissionColor": [1.2, 0.15, 0.1]}},
+        "DroneBody": {"color": [0.25, 0.28, 0.3]},
+        "DroneEye": {"color": [0.2, 0.9, 1], "colors": {"_EmissionColor": [0.3, 1.8, 2.2]}},
+    })
+    buggy = next(t for t in scene["templates"] if t["name"] == "Buggy")
+    sc = json.loads(json.dumps(buggy).replace('"@Buggy/', '"@Scorpion/').replace('"@Buggy"', '"@Scorpion"'))
+    sc["name"] = "Scorpion"
+    segments = [
+        obj("Segment1", [0, 0.35, -0.15], [-35, 0, 0], [0.34, 0.7, 0.34], [mesh("Cylinder", "ScorpionShell")]),
+        obj("Segment2", [0, 0.85, 0.15], [-10, 0, 0], [0.3, 0.6, 0.3], [mesh("Cylinder", "ScorpionShell")]),
+        obj("Segment3", [0, 1.2, 0.55], [40, 0, 0], [0.26, 0.5, 0.26], [mesh("Cylinder", "ScorpionShell")]),
+        obj("AimPivot", [0, 1.0, 0.2]),
+        obj("Stinger", [0, 1.15, 0.85], components=[
+            {"type": "SphereCollider", "isTrigger": True, "radius": 0.45},
+            {"type": "ScorpionTailDamage", "damage": 30},
+        ], children=[
+            obj("Barb", [0, -0.1, 0.1], [60, 0, 0], [0.2, 0.45, 0.2], [mesh("Capsule", "ScorpionSting")]),
+        ]),
+    ]
+    sc["children"] += [
+        obj("Tail", [0, 0.55, -1.35], components=[
+            {"type": "Animator", "triggerParameters": ["AtaqueFrente", "AtaqueDireita", "AtaqueEsquerda"]},
+            {"type": "ScorpionTailAim", "vehicleRoot": "@Scorpion", "tailYaw": "@Scorpion/Tail/TailYaw",
+             "aimPivot": "@Scorpion/Tail/TailYaw/AimPivot", "searchRadius": 20, "rotateSpeed": 8, "maxAngle": 100},
+            {"type": "ScorpionTailAttack", "tailAnimator": "@Scorpion/Tail",
+             "tailDamage": "@Scorpion/Tail/TailYaw/Stinger", "searchRadius": 15, "hitDelay": 0.35,
+             "hitWindow": 0.3, "attackKey": "T"},
+        ], children=[
+            obj("TailBase", [0, 0, 0], None, [0.5, 0.25, 0.5], [mesh("Sphere", "ScorpionShell")]),
+            obj("TailYaw", [0, 0.1, 0], children=segments),
+        ]),
+        obj("DroneDock", [0, 1.25, -0.3]),
+        obj("DroneLaunch", [0, 3.2, -0.5]),
+        obj("SentinelDrone", [0, 1.25, -0.3], children=[
+            obj("Hull", [0, 0, 0], None, [0.5, 0.18, 0.5], [mesh("Sphere", "DroneBody")]),
+            obj("Eye", [0, -0.02, 0.24], None, [0.12, 0.08, 0.06], [mesh("Box", "DroneEye", False)]),
+            *[obj(f"Rotor{i}", [x, 0.08, z], None, [0.3, 0.02, 0.3], [mesh("Cylinder", "DroneBody", False)])
+              for i, (x, z) in enumerate([(-0.3, 0.3), (0.3, 0.3), (-0.3, -0.3), (0.3, -0.3)])],
+        ]),
+    ]
+    sc["components"].append(
+        {"type": "SentinelDroneLauncher", "drone": "@Scorpion/SentinelDrone", "dockPoint": "@Scorpion/DroneDock",
+         "launchPoint": "@Scorpion/DroneLaunch", "moveSpeed": 4, "hoverHeight": 0.2, "hoverSpeed": 2,
+         "deployed": False, "toggleKey": "G"})
+    scene["templates"].append(sc)
+    # At the top level, not under "Vehicles": the tail spares every health
+    # component under its own vehicle's top-level object, which inside the
+    # group would be every buggy.
+    scene["objects"].append({"instance": "@Scorpion", "name": "Scorpion01", "position": [20, 0.63, -15],
+                                 "rotation": [0, 0, 0], "override": {
+        "": {"EnterVehicle": {"player": "Player", "playerCamera": "PlayerCamera", "carCamera": "CarCamera"},
+             "SimpleCarController": {"leftJoystick": "UI/LeftJoystick"}},
+        "Body": {"MeshRenderer": {"material": "ScorpionAmber"}},
+    }})
+    return scene
+
+
 def scene():
-    return with_radar_and_minimap(with_older_guards(with_kvolt(with_moving_sky(with_twin_gun_buggy02(with_fall_recovery(with_base_assault({
+    return with_scorpion(with_radar_and_minimap(with_older_guards(with_kvolt(with_moving_sky(with_twin_gun_buggy02(with_fall_recovery(with_base_assault({
         "settings": {"fixedDeltaTime": 0.02, "maxFrameTime": 0.1},
         "physics": {"gravity": [0, -9.81, 0], **COMBAT["physics"]},
         "render": {"materials": MATERIALS, "skyMaterial": "Sky", "sun": "Sun", "ambientColor": [0.3, 0.32, 0.36]},
@@ -790,7 +864,7 @@ def scene():
             with_hud(ui()),
             *COMBAT["objects"],
         ],
-    })))))))
+    }))))))))
 
 
 if __name__ == "__main__":

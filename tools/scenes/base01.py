@@ -840,8 +840,75 @@ def with_scorpion(scene):
     return scene
 
 
+def with_side_gun_buggy03(scene):
+    """A third player buggy, "Buggy03", from "SideGunBuggy": a renamed copy of
+    the buggy with a side gun on each flank and a turret on the cabin roof,
+    parked west of Buggy02, well clear of Buggy01's enter range and 20 m from
+    both Buggy02 (on its left) and KVolt01 (on its right), facing the start.
+    Mouse button 1 fires its side guns whoever drives (their
+    switch is set here); each flank's gun only fires while it tracks a
+    vehicle, so the buggy stays quiet unless that button is held.
+
+    Each gun hangs on a mount pitched -90 degrees, which makes its pivot's
+    local Z axis world up and its Euler Z a horizontal sweep; the right mount
+    is the left one mirrored in X, so the right pivot turning by the negated
+    step swings toward its target. The guns rest pointing straight out and
+    sweep 60 degrees forward or back; their fire points ride 1 m out from the
+    pivot, so even at the end of a sweep a fresh shot starts 0.6 m clear of
+    the body's side (x = 0.9). The turret only aims; no gun fires along it."""
+    scene["render"]["materials"]["BuggySand"] = {"color": [0.78, 0.66, 0.42]}
+    buggy = next(t for t in scene["templates"] if t["name"] == "Buggy")
+    sg = json.loads(json.dumps(buggy).replace('"@Buggy/', '"@SideGunBuggy/').replace('"@Buggy"', '"@SideGunBuggy"'))
+    sg["name"] = "SideGunBuggy"
+    flash = {"type": "ParticleSystem", "playOnAwake": False, "looping": False, "duration": 0.05,
+             "emissionRate": 0, "burstCount": 6, "startLifetime": 0.06, "startSpeed": 4, "startSize": 0.25,
+             "shape": "Cone", "coneAngle": 15, "radius": 0.05, "maxParticles": 12, "material": "Tracer"}
+    for side, x in (("L", -1.0), ("R", 1.0)):
+        # In the pivot's space -X points out of the flank (mirrored on the right) and +Z up.
+        sg["children"].append(obj(f"SideMount{side}", [x, 0.55, -0.6], [-90, 0, 0],
+                                  [-1, 1, 1] if side == "R" else None, children=[
+            obj(f"SideGun{side}", children=[
+                obj("Barrel", [-0.45, 0, 0], None, [0.9, 0.12, 0.12], [mesh("Box", "Cabin")]),
+                obj("FirePoint", [-1.0, 0, 0], components=[dict(flash)]),
+                obj("AimPoint", [-10, 0, 0]),
+            ])]))
+    # The turret: the pivot's local Z is world up and its -Y the barrel's way (ahead at rest).
+    sg["children"] += [
+        obj("TurretPivot", [0, 1.3, -0.3], [-90, 0, 0], children=[
+            obj("TurretBody", [0, 0, 0.15], None, [0.7, 0.7, 0.3], [mesh("Box", "Cabin")]),
+            obj("TurretBarrel", [0, -0.75, 0.15], None, [0.1, 0.9, 0.1], [mesh("Box", "Cabin")]),
+            obj("FirePoint", [0, -1.3, 0.15]),
+            obj("AimPoint", [0, -10, 0.15]),
+        ]),
+        obj("AimCenter", [0, 0.4, 0]),
+    ]
+    gun = lambda side, part: f"@SideGunBuggy/SideMount{side}/SideGun{side}" + (f"/{part}" if part else "")
+    for side, left in (("L", True), ("R", False)):
+        sg["components"].append({
+            "type": "SideWeaponTracker", "vehicleRoot": "@SideGunBuggy", "weaponPivot": gun(side, ""),
+            "firePoint": gun(side, "FirePoint"), "aimPoint": gun(side, "AimPoint"), "leftSide": left,
+            "minLocalZ": -60, "maxLocalZ": 60})
+    sg["components"] += [
+        {"type": "SideWeaponFire", "canShoot": True, "bulletPrefab": "@Projectile",
+         "firePointLeft": gun("L", "FirePoint"), "aimPointLeft": gun("L", "AimPoint"),
+         "muzzleFlashLeft": gun("L", "FirePoint"),
+         "firePointRight": gun("R", "FirePoint"), "aimPointRight": gun("R", "AimPoint"),
+         "muzzleFlashRight": gun("R", "FirePoint"),
+         "audioSource": "@SideGunBuggy", "shootSound": "gunshot"},
+        {"type": "TurretTracker", "turretPivot": "@SideGunBuggy/TurretPivot",
+         "firePoint": "@SideGunBuggy/TurretPivot/FirePoint", "aimPoint": "@SideGunBuggy/TurretPivot/AimPoint"},
+        {"type": "VehicleAimTarget", "aimCenter": "@SideGunBuggy/AimCenter"},
+    ]
+    scene["templates"].append(sg)
+    vehicles = next(o for o in scene["objects"] if o["name"] == "Vehicles")
+    buggy03 = vehicle_instance("Buggy03", [-34, 0.63, 0], 90, "BuggySand")
+    buggy03["instance"] = "@SideGunBuggy"
+    vehicles["children"].append(buggy03)
+    return scene
+
+
 def scene():
-    return with_scorpion(with_radar_and_minimap(with_older_guards(with_kvolt(with_moving_sky(with_twin_gun_buggy02(with_fall_recovery(with_base_assault({
+    return with_side_gun_buggy03(with_scorpion(with_radar_and_minimap(with_older_guards(with_kvolt(with_moving_sky(with_twin_gun_buggy02(with_fall_recovery(with_base_assault({
         "settings": {"fixedDeltaTime": 0.02, "maxFrameTime": 0.1},
         "physics": {"gravity": [0, -9.81, 0], **COMBAT["physics"]},
         "render": {"materials": MATERIALS, "skyMaterial": "Sky", "sun": "Sun", "ambientColor": [0.3, 0.32, 0.36]},
@@ -864,7 +931,7 @@ def scene():
             with_hud(ui()),
             *COMBAT["objects"],
         ],
-    }))))))))
+    })))))))))
 
 
 if __name__ == "__main__":

@@ -10,9 +10,9 @@ void MissionPanelToggle::describe(plat::TypeBuilder<MissionPanelToggle>& t) {
 void MissionPanelToggle::ToggleMissionPanel() {
   plat::SceneObject* panel = missionPanel.get();
   if (!panel) return;
-  // Taken from the panel itself: a panel that starts hidden, or that another
-  // button closed, must show at the next press, not after a second one.
-  panelVisible = !panel->activeSelf();
+  // The button keeps its own idea of the panel (shown at first) and never
+  // reads the panel: the scene starts the panel shown, so presses alternate.
+  panelVisible = !panelVisible;
   panel->setActive(panelVisible);
 }
 

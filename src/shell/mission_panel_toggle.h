@@ -1,5 +1,5 @@
-// The mission panel's button: shows the panel when it is hidden and hides it
-// when it is shown.
+// The mission panel's button: each press flips the panel between hidden and
+// shown, starting from shown.
 #pragma once
 
 #include "platform/reflect.h"
@@ -17,5 +17,5 @@ class MissionPanelToggle : public plat::Component {
  private:
   // PAINEL DE MISSAO
   plat::Ref<plat::SceneObject> missionPanel;
-  bool panelVisible = true;  // what the last press showed
+  bool panelVisible = true;  // what the next press inverts
 };

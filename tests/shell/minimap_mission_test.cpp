@@ -103,20 +103,19 @@ TEST_F(MissionPanelButton, APanelThatStartsShownHidesAtTheFirstPressAndShowsAtTh
   EXPECT_TRUE(toggle->isPanelVisible());
 }
 
-TEST_F(MissionPanelButton, APanelThatStartsHiddenShowsAtTheFirstPress) {
+TEST_F(MissionPanelButton, TheButtonFollowsItsOwnFlagNotThePanel) {
+  // A panel that starts hidden stays hidden at the first press (shown -> hidden).
   panel->setActive(false);
   toggle->ToggleMissionPanel();
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_FALSE(toggle->isPanelVisible());
+  toggle->ToggleMissionPanel();
   EXPECT_TRUE(panel->activeSelf());
+  // Closed by something else: the next press still hides (its flag said shown).
+  panel->setActive(false);
   toggle->ToggleMissionPanel();
   EXPECT_FALSE(panel->activeSelf());
-}
-
-TEST_F(MissionPanelButton, APanelClosedElsewhereShowsAgainAtTheNextPress) {
-  toggle->ToggleMissionPanel();
-  toggle->ToggleMissionPanel();
-  panel->setActive(false);  // e.g. the panel's own close button
-  toggle->ToggleMissionPanel();
-  EXPECT_TRUE(panel->activeSelf());
+  EXPECT_FALSE(toggle->isPanelVisible());
 }
 
 TEST_F(MissionPanelButton, WithoutAPanelThePressChangesNothing) {

@@ -27,8 +27,8 @@ class RadarScene : public ::testing::Test {
 // button, then the radar button twice (screen pixels at 1280x720).
 const char* kSession =
     "5 key E down\n6 key E up\n10 key W down\n"
-    "20 pointer down 1097 472\n22 pointer up 1097 472\n"
-    "30 pointer down 866 506\n32 pointer up 866 506\n"
+    "20 pointer down 866 506\n22 pointer up 866 506\n"
+    "30 pointer down 1097 472\n32 pointer up 1097 472\n"
     "40 pointer down 1212 472\n42 pointer up 1212 472\n"
     "50 pointer down 1212 472\n52 pointer up 1212 472\n";
 
@@ -64,16 +64,16 @@ TEST_F(RadarScene, ColumnEnemiesGetMarkersAheadOnceDrivingAndTheMinimapHangsAbov
   EXPECT_NEAR(minimap.forward().y, -1, 1e-3f);
 }
 
-TEST_F(RadarScene, TheHiddenMissionPanelOpensAtItsButtonAndClosesAtItsCrossAndTheRadarButtonFlipsTheRadar) {
+TEST_F(RadarScene, TheMissionPanelClosesAtItsCrossAndOpensAtItsButtonAndTheRadarButtonFlipsTheRadar) {
   vctest::SceneRun run(defaultScenePath().string(), kSession);
   SceneObject& panel = run.object("UI/MissionPanel");
   SceneObject& radar = run.object("UI/Radar");
   run.runUntil(19);
-  EXPECT_FALSE(panel.activeSelf());
+  EXPECT_TRUE(panel.activeSelf());  // the briefing shows at the start
   run.runUntil(25);
-  EXPECT_TRUE(panel.activeSelf());
-  run.runUntil(35);
   EXPECT_FALSE(panel.activeSelf());
+  run.runUntil(35);
+  EXPECT_TRUE(panel.activeSelf());
   EXPECT_TRUE(radar.activeSelf());
   run.runUntil(45);
   EXPECT_FALSE(radar.activeSelf());

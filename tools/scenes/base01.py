@@ -626,146 +626,6 @@ def with_kvolt(scene):
     return scene
 
 
-def with_older_guards(scene):
-    """Two older scouts guarding the far south-west, about 240 m from the start
-    and well beyond the 150 m reach of the buggies' auto-aim: "OldScout" is a
-    long olive truck whose front (cab and bumper) lies along its local +X, as
-    its EnemyAI expects, with a tail gun at the rear that fires back while it
-    flees. It is built like the "EnemyVehicle" template (kinematic body, box
-    collider, health, explosion, sound, health bar) with the legacy VehicleHealth
-    adapter over its TargetHealth. The scouts never seek the player out: they
-    wander in small steps (10 m points at 4 m/s) and only run when shot, so they
-    stay far from the start road; a repair kit of their own sits among them so
-    that a damaged scout heads there rather than to the kits near the start.
-    Shots are pushed by a force: 1000 N over one 0.02 s step gives the 0.2 kg
-    projectile 100 m/s."""
-    enemy = next(t for t in scene["templates"] if t["name"] == "EnemyVehicle")
-    comps = {c["type"]: json.loads(json.dumps(c)) for c in enemy["components"]}
-    bar = json.loads(json.dumps(next(c for c in enemy["children"] if c["name"] == "HealthBar"))
-                     .replace('"@EnemyVehicle/', '"@OldScout/'))
-    comps["BoxCollider"].update({"center": [0, 0.7, 0], "size": [4.4, 1.4, 2.2]})
-    comps["TargetHealth"]["explosionPoint"] = "@OldScout/ExplosionPoint"
-    comps["SoundSource"] = {"type": "SoundSource", "spatialBlend": 1}
-    flash = {"type": "ParticleSystem", "duration": 0.05, "playOnAwake": False, "startLifetime": 0.08,
-             "startSpeed": 4, "startSize": 0.35, "startColor": [1, 0.8, 0.35, 1], "emissionRate": 0,
-             "burstCount": 6, "maxParticles": 12, "shape": "Cone", "coneAngle": 15, "radius": 0.05}
-    scout = {"name": "OldScout", "components": [
-        comps["RigidBody"], comps["BoxCollider"], comps["TargetHealth"],
-        {"type": "VehicleHealth"},
-        comps["SoundSource"],
-        {"type": "EnemyAI", "vehicleHealth": "@OldScout", "moveSpeed": 4, "turnSpeed": 2.5,
-         "exploreRadius": 10, "reachPointDistance": 3, "changePointTime": 6,
-         "evadeDuration": 3, "evadeDistance": 20, "seekHealthThreshold": 0.3, "healthReachDistance": 3,
-         "attackDistance": 25, "fireRate": 1, "bulletForce": 1000,
-         "firePoint": "@OldScout/TailGun/FirePoint", "projectilePrefab": "@Projectile",
-         "audioSource": "@OldScout", "shootSound": "gunshot", "muzzleFlash": "@OldScout/TailGun/FirePoint"},
-    ], "children": [
-        obj("Model", [0, 0.6, 0], None, [4.4, 1.2, 2.2], [mesh("Box", "OldOlive")]),
-        obj("Cab", [1.1, 1.5, 0], None, [1.5, 0.7, 1.9], [mesh("Box", "OldRust")]),
-        obj("Bumper", [2.3, 0.45, 0], None, [0.25, 0.4, 2.3], [mesh("Box", "Cabin")]),
-        obj("TailGun", [-1.5, 1.45, 0], children=[
-            obj("Mount", [0, -0.1, 0], None, [0.6, 0.3, 0.6], [mesh("Cylinder", "Cabin")]),
-            obj("Barrel", [-0.7, 0, 0], None, [1.4, 0.15, 0.15], [mesh("Box", "Cabin")]),
-            obj("FirePoint", [-1.5, 0, 0], components=[flash]),
-        ]),
-        obj("ExplosionPoint", [0, 1.0, 0]),
-        bar,
-    ]}
-    scene["render"]["materials"] = {**scene["render"]["materials"],
-                                    "OldOlive": {"color": [0.36, 0.38, 0.2]},
-                                    "OldRust": {"color": [0.5, 0.27, 0.14]}}
-    scene["templates"].append(scout)
-    scene["objects"].append(obj("OldGuard", children=[
-        {"instance": "@OldScout", "name": "OldScout01", "position": [-190, 0, -150], "rotation": [0, 30, 0]},
-        {"instance": "@OldScout", "name": "OldScout02", "position": [-205, 0, -130], "rotation": [0, 200, 0]},
-        {"instance": "@HealthPickup", "name": "GuardRepairKit", "position": [-200, 0, -145]},
-    ]))
-    return scene
-
-
-def with_radar_and_minimap(scene):
-    """The top-right corner of the "UI" canvas, clear of the health panel and
-    speedometer (top left), the enter button (right middle), the joysticks and
-    the fire button (bottom): the radar, the minimap to its left, and under
-    them the radar's show-and-hide button and the mission button.
-
-    The radar root carries VehicleRadar, so hiding it with its button also
-    stops the markers. Markers are "@RadarMarker" clones centred in the radar
-    area; a radius of 92 keeps them inside the 200-unit square. The sweep is a
-    line from the centre. The minimap camera looks down from 30 m above the
-    player or the current vehicle into the render image "MiniMap", shown by a
-    UiImage of the screen's proportions so the picture is not squashed.
-
-    The mission panel starts hidden in the middle of the screen; the mission
-    button and the panel's close button both call the same toggle."""
-    canvas = next(o for o in scene["objects"] if o["name"] == "UI")
-    top_right = [1, 1]
-    centre = [0.5, 0.5]
-    scene["templates"].append(obj("RadarMarker", components=[
-        ui_rect(centre, centre, [0, 0], [10, 10]), ui_image([1, 0.2, 0.15, 1])]))
-
-    def button(name, pos, size, label, target, component, method):
-        return obj(name, components=[
-            ui_rect(top_right, top_right, pos, size, pivot=top_right),
-            {"type": "UiImage", "color": [0.12, 0.3, 0.22, 0.85]},
-            {"type": "UiButton", "onClick": [{"target": target, "component": component, "method": method}]},
-        ], children=[obj("Label", components=[ui_rect(*STRETCH, [0, 0], [0, 0]),
-                                              ui_text(label, 20, "MiddleCenter")])])
-
-    radar = obj("Radar", components=[
-        ui_rect(top_right, top_right, [-20, -20], [200, 200], pivot=top_right),
-        {"type": "VehicleRadar", "radarArea": "UI/Radar/Area", "playerMarker": "UI/Radar/PlayerMarker",
-         "enemyMarkerPrefab": "@RadarMarker", "radarRange": 100, "radarRadius": 92},
-    ], children=[
-        obj("Background", components=[ui_rect(*STRETCH, [0, 0], [0, 0]), ui_image([0.02, 0.12, 0.06, 0.75])]),
-        obj("AxisV", components=[ui_rect(centre, centre, [0, 0], [1, 184]), ui_image([0.3, 0.9, 0.45, 0.25])]),
-        obj("AxisH", components=[ui_rect(centre, centre, [0, 0], [184, 1]), ui_image([0.3, 0.9, 0.45, 0.25])]),
-        obj("Sweep", components=[ui_rect(centre, centre, [0, 0], [3, 92], pivot=[0.5, 0]),
-                                 ui_image([0.35, 1, 0.5, 0.6]), {"type": "RadarSweep", "rotationSpeed": 120}]),
-        obj("Area", components=[ui_rect(*STRETCH, [0, 0], [0, 0])]),
-        obj("PlayerMarker", components=[ui_rect(centre, centre, [0, 0], [12, 12]), ui_image([0.3, 0.75, 1, 1])]),
-    ])
-    minimap = obj("MiniMap", components=[
-        ui_rect(top_right, top_right, [-232, -20], [248, 143], pivot=top_right),
-        ui_image([0.05, 0.07, 0.1, 0.75]),
-    ], children=[obj("View", components=[
-        ui_rect(*STRETCH, [0, 0], [-8, -8]),
-        {"type": "UiImage", "sprite": "MiniMap", "raycastTarget": False},
-    ])])
-    panel = obj("MissionPanel", active=False, components=[
-        ui_rect(centre, centre, [0, 40], [520, 280]),
-        ui_image([0.05, 0.07, 0.1, 0.88]),
-    ], children=[
-        obj("Title", components=[ui_rect([0, 1], [1, 1], [0, -18], [-48, 40], pivot=[0.5, 1]),
-                                 ui_text("MISSAO: BASE 01", 30, "UpperLeft", [1, 0.85, 0.4, 1])]),
-        obj("Body", components=[ui_rect(*STRETCH, [0, -20], [-48, -120]),
-                                ui_text("Destrua os veiculos inimigos na estrada e invada a Base 01. "
-                                        "Os inimigos aparecem no radar em vermelho.", 22, "UpperLeft")]),
-        obj("CloseButton", components=[
-            ui_rect(top_right, top_right, [-12, -12], [44, 44], pivot=top_right),
-            {"type": "UiImage", "color": [0.7, 0.15, 0.12, 0.9]},
-            {"type": "UiButton", "onClick": [{"target": "UI/MissionButton", "component": "MissionPanelToggle",
-                                              "method": "ToggleMissionPanel"}]},
-        ], children=[obj("Label", components=[ui_rect(*STRETCH, [0, 0], [0, 0]),
-                                              ui_text("X", 24, "MiddleCenter")])]),
-    ])
-    radar_button = button("RadarButton", [-20, -228], [96, 40], "RADAR",
-                          "UI/RadarButton", "RadarToggle", "ToggleRadar")
-    radar_button["components"].append({"type": "RadarToggle", "radarRoot": "UI/Radar"})
-    mission_button = button("MissionButton", [-128, -228], [110, 40], "MISSAO",
-                            "UI/MissionButton", "MissionPanelToggle", "ToggleMissionPanel")
-    mission_button["components"].append({"type": "MissionPanelToggle", "missionPanel": "UI/MissionPanel"})
-    canvas.setdefault("children", []).extend([radar, minimap, radar_button, mission_button, panel])
-
-    scene["objects"].append(obj("MiniMapCamera", [player_start()[0][0], 30, player_start()[0][2]], [90, 0, 0],
-                                components=[
-        {"type": "Camera", "orthographic": True, "orthographicSize": 40, "nearClip": 1, "farClip": 200,
-         "depth": -1, "clearMode": "SolidColor", "clearColor": [0.1, 0.14, 0.1, 1], "targetImage": "MiniMap"},
-        {"type": "MiniMapFollow", "player": "Player", "height": 30},
-    ]))
-    return scene
-
-
 def with_scorpion(scene):
     """The "Scorpion": a renamed copy of the buggy with a scorpion tail and a
     sentinel drone, parked as "Scorpion01" south-east of the start, well clear
@@ -840,6 +700,147 @@ def with_scorpion(scene):
     return scene
 
 
+def with_radar_and_minimap(scene):
+    """The top-right corner of the "UI" canvas, clear of the health panel and
+    speedometer (top left), the enter button (right middle), the joysticks and
+    the fire button (bottom): the radar, the minimap to its left, and under
+    them the radar's show-and-hide button and the mission button.
+
+    The radar root carries VehicleRadar, so hiding it with its button also
+    stops the markers. Markers are "@RadarMarker" clones centred in the radar
+    area; a radius of 92 keeps them inside the 200-unit square. The sweep is a
+    line from the centre. The minimap camera looks down from 30 m above the
+    player or the current vehicle into the render image "MiniMap", shown by a
+    UiImage of the screen's proportions so the picture is not squashed.
+
+    The mission panel starts hidden in the middle of the screen; the mission
+    button and the panel's close button both call the same toggle."""
+    canvas = next(o for o in scene["objects"] if o["name"] == "UI")
+    top_right = [1, 1]
+    centre = [0.5, 0.5]
+    scene["templates"].append(obj("RadarMarker", components=[
+        ui_rect(centre, centre, [0, 0], [10, 10]), ui_image([1, 0.2, 0.15, 1])]))
+
+    def button(name, pos, size, label, target, component, method):
+        return obj(name, components=[
+            ui_rect(top_right, top_right, pos, size, pivot=top_right),
+            {"type": "UiImage", "color": [0.12, 0.3, 0.22, 0.85]},
+            {"type": "UiButton", "onClick": [{"target": target, "component": component, "method": method}]},
+        ], children=[obj("Label", components=[ui_rect(*STRETCH, [0, 0], [0, 0]),
+                                              ui_text(label, 20, "MiddleCenter")])])
+
+    radar = obj("Radar", components=[
+        ui_rect(top_right, top_right, [-20, -20], [200, 200], pivot=top_right),
+        {"type": "VehicleRadar", "radarArea": "UI/Radar/Area", "playerMarker": "UI/Radar/PlayerMarker",
+         "enemyMarkerPrefab": "@RadarMarker", "radarRange": 100, "radarRadius": 92},
+    ], children=[
+        obj("Background", components=[ui_rect(*STRETCH, [0, 0], [0, 0]), ui_image([0.02, 0.12, 0.06, 0.75])]),
+        obj("AxisV", components=[ui_rect(centre, centre, [0, 0], [1, 184]), ui_image([0.3, 0.9, 0.45, 0.25])]),
+        obj("AxisH", components=[ui_rect(centre, centre, [0, 0], [184, 1]), ui_image([0.3, 0.9, 0.45, 0.25])]),
+        obj("Sweep", components=[ui_rect(centre, centre, [0, 0], [3, 92], pivot=[0.5, 0]),
+                                 ui_image([0.35, 1, 0.5, 0.6]), {"type": "RadarSweep", "rotationSpeed": 120}]),
+        obj("Area", components=[ui_rect(*STRETCH, [0, 0], [0, 0])]),
+        obj("PlayerMarker", components=[ui_rect(centre, centre, [0, 0], [12, 12]), ui_image([0.3, 0.75, 1, 1])]),
+    ])
+    minimap = obj("MiniMap", components=[
+        ui_rect(top_right, top_right, [-232, -20], [248, 143], pivot=top_right),
+        ui_image([0.05, 0.07, 0.1, 0.75]),
+    ], children=[obj("View", components=[
+        ui_rect(*STRETCH, [0, 0], [-8, -8]),
+        {"type": "UiImage", "sprite": "MiniMap", "raycastTarget": False},
+    ])])
+    # The briefing shows at the start; its cross and the MISSAO button flip it.
+    panel = obj("MissionPanel", components=[
+        ui_rect(centre, centre, [0, 40], [520, 280]),
+        ui_image([0.05, 0.07, 0.1, 0.88]),
+    ], children=[
+        obj("Title", components=[ui_rect([0, 1], [1, 1], [0, -18], [-48, 40], pivot=[0.5, 1]),
+                                 ui_text("MISSAO: BASE 01", 30, "UpperLeft", [1, 0.85, 0.4, 1])]),
+        obj("Body", components=[ui_rect(*STRETCH, [0, -20], [-48, -120]),
+                                ui_text("Destrua os veiculos inimigos na estrada e invada a Base 01. "
+                                        "Os inimigos aparecem no radar em vermelho.", 22, "UpperLeft")]),
+        obj("CloseButton", components=[
+            ui_rect(top_right, top_right, [-12, -12], [44, 44], pivot=top_right),
+            {"type": "UiImage", "color": [0.7, 0.15, 0.12, 0.9]},
+            {"type": "UiButton", "onClick": [{"target": "UI/MissionButton", "component": "MissionPanelToggle",
+                                              "method": "ToggleMissionPanel"}]},
+        ], children=[obj("Label", components=[ui_rect(*STRETCH, [0, 0], [0, 0]),
+                                              ui_text("X", 24, "MiddleCenter")])]),
+    ])
+    radar_button = button("RadarButton", [-20, -228], [96, 40], "RADAR",
+                          "UI/RadarButton", "RadarToggle", "ToggleRadar")
+    radar_button["components"].append({"type": "RadarToggle", "radarRoot": "UI/Radar"})
+    mission_button = button("MissionButton", [-128, -228], [110, 40], "MISSAO",
+                            "UI/MissionButton", "MissionPanelToggle", "ToggleMissionPanel")
+    mission_button["components"].append({"type": "MissionPanelToggle", "missionPanel": "UI/MissionPanel"})
+    canvas.setdefault("children", []).extend([radar, minimap, radar_button, mission_button, panel])
+
+    scene["objects"].append(obj("MiniMapCamera", [player_start()[0][0], 30, player_start()[0][2]], [90, 0, 0],
+                                components=[
+        {"type": "Camera", "orthographic": True, "orthographicSize": 40, "nearClip": 1, "farClip": 200,
+         "depth": -1, "clearMode": "SolidColor", "clearColor": [0.1, 0.14, 0.1, 1], "targetImage": "MiniMap"},
+        {"type": "MiniMapFollow", "player": "Player", "height": 30},
+    ]))
+    return scene
+
+
+def with_older_guards(scene):
+    """Two older scouts guarding the far south-west, about 240 m from the start
+    and well beyond the 150 m reach of the buggies' auto-aim: "OldScout" is a
+    long olive truck whose front (cab and bumper) lies along its local +X, as
+    its EnemyAI expects, with a tail gun at the rear that fires back while it
+    flees. It is built like the "EnemyVehicle" template (kinematic body, box
+    collider, health, explosion, sound, health bar) with the legacy VehicleHealth
+    adapter over its TargetHealth. The scouts never seek the player out: they
+    wander in small steps (10 m points at 4 m/s) and only run when shot, so they
+    stay far from the start road; a repair kit of their own sits among them so
+    that a damaged scout heads there rather than to the kits near the start.
+    Shots are pushed by a force: 1000 N over one 0.02 s step gives the 0.2 kg
+    projectile 100 m/s."""
+    enemy = next(t for t in scene["templates"] if t["name"] == "EnemyVehicle")
+    comps = {c["type"]: json.loads(json.dumps(c)) for c in enemy["components"]}
+    bar = json.loads(json.dumps(next(c for c in enemy["children"] if c["name"] == "HealthBar"))
+                     .replace('"@EnemyVehicle/', '"@OldScout/'))
+    comps["BoxCollider"].update({"center": [0, 0.7, 0], "size": [4.4, 1.4, 2.2]})
+    comps["TargetHealth"]["explosionPoint"] = "@OldScout/ExplosionPoint"
+    comps["SoundSource"] = {"type": "SoundSource", "spatialBlend": 1}
+    flash = {"type": "ParticleSystem", "duration": 0.05, "playOnAwake": False, "startLifetime": 0.08,
+             "startSpeed": 4, "startSize": 0.35, "startColor": [1, 0.8, 0.35, 1], "emissionRate": 0,
+             "burstCount": 6, "maxParticles": 12, "shape": "Cone", "coneAngle": 15, "radius": 0.05}
+    scout = {"name": "OldScout", "components": [
+        comps["RigidBody"], comps["BoxCollider"], comps["TargetHealth"],
+        {"type": "VehicleHealth"},
+        comps["SoundSource"],
+        {"type": "EnemyAI", "vehicleHealth": "@OldScout", "moveSpeed": 4, "turnSpeed": 2.5,
+         "exploreRadius": 10, "reachPointDistance": 3, "changePointTime": 6,
+         "evadeDuration": 3, "evadeDistance": 20, "seekHealthThreshold": 0.3, "healthReachDistance": 3,
+         "attackDistance": 25, "fireRate": 1, "bulletForce": 1000,
+         "firePoint": "@OldScout/TailGun/FirePoint", "projectilePrefab": "@Projectile",
+         "audioSource": "@OldScout", "shootSound": "gunshot", "muzzleFlash": "@OldScout/TailGun/FirePoint"},
+    ], "children": [
+        obj("Model", [0, 0.6, 0], None, [4.4, 1.2, 2.2], [mesh("Box", "OldOlive")]),
+        obj("Cab", [1.1, 1.5, 0], None, [1.5, 0.7, 1.9], [mesh("Box", "OldRust")]),
+        obj("Bumper", [2.3, 0.45, 0], None, [0.25, 0.4, 2.3], [mesh("Box", "Cabin")]),
+        obj("TailGun", [-1.5, 1.45, 0], children=[
+            obj("Mount", [0, -0.1, 0], None, [0.6, 0.3, 0.6], [mesh("Cylinder", "Cabin")]),
+            obj("Barrel", [-0.7, 0, 0], None, [1.4, 0.15, 0.15], [mesh("Box", "Cabin")]),
+            obj("FirePoint", [-1.5, 0, 0], components=[flash]),
+        ]),
+        obj("ExplosionPoint", [0, 1.0, 0]),
+        bar,
+    ]}
+    scene["render"]["materials"] = {**scene["render"]["materials"],
+                                    "OldOlive": {"color": [0.36, 0.38, 0.2]},
+                                    "OldRust": {"color": [0.5, 0.27, 0.14]}}
+    scene["templates"].append(scout)
+    scene["objects"].append(obj("OldGuard", children=[
+        {"instance": "@OldScout", "name": "OldScout01", "position": [-190, 0, -150], "rotation": [0, 30, 0]},
+        {"instance": "@OldScout", "name": "OldScout02", "position": [-205, 0, -130], "rotation": [0, 200, 0]},
+        {"instance": "@HealthPickup", "name": "GuardRepairKit", "position": [-200, 0, -145]},
+    ]))
+    return scene
+
+
 def with_side_gun_buggy03(scene):
     """A third player buggy, "Buggy03", from "SideGunBuggy": a renamed copy of
     the buggy with a side gun on each flank and a turret on the cabin roof,
@@ -908,7 +909,7 @@ def with_side_gun_buggy03(scene):
 
 
 def scene():
-    return with_side_gun_buggy03(with_scorpion(with_radar_and_minimap(with_older_guards(with_kvolt(with_moving_sky(with_twin_gun_buggy02(with_fall_recovery(with_base_assault({
+    return with_side_gun_buggy03(with_older_guards(with_radar_and_minimap(with_scorpion(with_kvolt(with_moving_sky(with_twin_gun_buggy02(with_fall_recovery(with_base_assault({
         "settings": {"fixedDeltaTime": 0.02, "maxFrameTime": 0.1},
         "physics": {"gravity": [0, -9.81, 0], **COMBAT["physics"]},
         "render": {"materials": MATERIALS, "skyMaterial": "Sky", "sun": "Sun", "ambientColor": [0.3, 0.32, 0.36]},

@@ -28,6 +28,12 @@ void ScorpionTailAttack::onFrame() {
     plat::log::info("SCORPION: nenhum inimigo próximo.");
 }
 
+void ScorpionTailAttack::onDisable() {
+  if (object().activeInHierarchy() || !attacking) return;  // the strike's routine lives on
+  if (tailDamage) tailDamage->DisableDamage();
+  attacking = false;
+}
+
 plat::Routine ScorpionTailAttack::AttackTarget(plat::Ref<plat::Transform> target) {
   attacking = true;
   // The side is settled here, from where the target stood when the key went

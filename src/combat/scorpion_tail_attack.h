@@ -35,6 +35,9 @@ class ScorpionTailAttack : public plat::Component {
   static constexpr float kRecovery = 0.5f;  // seconds after the window closes
 
   void onFrame() override;
+  // A strike cut short by hiding the vehicle (its routine ends with the
+  // object) must not leave the tail locked in mid-strike.
+  void onDisable() override;
 
   bool isAttacking() const { return attacking; }
 

@@ -289,5 +289,21 @@ TEST_F(ScorpionTailFixture, SomethingWithoutHealthLeavesTheWindowOpen) {
   EXPECT_EQ(linesWith("SCORPION ACERTOU: Enemy | DANO: 12.5").size(), 1u);
 }
 
+TEST_F(ScorpionTailFixture, AStrikeCutShortByHidingTheVehicleLeavesTheTailReadyAndTheWindowShut) {
+  makeBodyVehicle("Enemy", {0, 0, 6}, true);
+  settle();
+  pressT();
+  simulate(0.45);  // inside the damage window
+  ASSERT_TRUE(sting->isDamageEnabled());
+  scorpion->object().setActive(false);  // its routines end with it
+  EXPECT_FALSE(attack->isAttacking());
+  EXPECT_FALSE(sting->isDamageEnabled());
+  scorpion->object().setActive(true);
+  frame(plat::InputFrame{}.add(plat::InputEvent::keyUp(plat::Key::T)));
+  pressT();
+  EXPECT_TRUE(attack->isAttacking());  // strikes again
+  EXPECT_EQ(animator->triggerHistory().size(), 2u);
+}
+
 }  // namespace
 }  // namespace vctest

@@ -93,6 +93,27 @@ TEST_F(PhysicsBodies, AMoveIntoAWallStopsAtTheWallWithoutRebound) {
   EXPECT_NEAR(box.transform().position().x, 1.0f, 0.03f);
 }
 
+TEST_F(PhysicsBodies, MovesAlongTheGroundKeepTheirPaceAndPileUpNoFriction) {
+  makeGround();
+  auto& box = makeBox({0, 0.5f, 0}, {2, 1, 4}, 1200, "Sled");  // resting on the ground, friction 0.6
+  steps(10);
+  // 6 m/s worth of moves, given inside each step as a driving model does.
+  auto push = [&] { body(box).movePosition(body(box).position() + Vec3{0, 0, 6 * dt()}); };
+  const float z0 = box.transform().position().z;
+  steps(25, push);
+  const float early = box.transform().position().z - z0;
+  steps(25, push);
+  const float z1 = box.transform().position().z;
+  steps(25, push);
+  const float late = box.transform().position().z - z1;
+  // Friction may shorten each step's travel, but it never piles up into a
+  // backward velocity that slows the later moves.
+  EXPECT_GT(early, 0.75f * 25 * 6 * dt());
+  EXPECT_NEAR(late, early, 0.01f * early);
+  EXPECT_LT(body(box).velocity().length(), 0.05f);
+  EXPECT_NEAR(box.transform().position().y, 0.5f, 0.02f);  // still held up by the ground
+}
+
 TEST_F(PhysicsBodies, AKinematicBodyIsCarriedByMovesAndPushesDynamicBodies) {
   physics->setGravity({});
   auto& pusher = makeBox({0, 0, 0}, {1, 1, 1}, 1, "Pusher");

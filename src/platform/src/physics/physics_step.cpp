@@ -100,9 +100,18 @@ void Impl::preStep(float dt) {
 namespace {
 // The end-of-step velocity without the move's share: the move's velocity is
 // taken out, and so is whatever part of the contacts' change only undid the
-// move (an obstacle that stops the move gives no rebound).
-btVector3 withoutMove(const btVector3& end, const btVector3& expected, const btVector3& move) {
-  const btVector3 contacts = end - expected;
+// move (an obstacle that stops the move gives no rebound, and ground friction
+// against the move does not pile up into a backward velocity). `support` is
+// the step's gravity change: contact pushes against it up to its size hold the
+// body up and are not the move's doing, so they are kept.
+btVector3 withoutMove(const btVector3& end, const btVector3& expected, const btVector3& move,
+                      const btVector3& support = btVector3(0, 0, 0)) {
+  btVector3 contacts = end - expected;
+  const float supportLen = support.length();
+  if (supportLen > 1e-9f) {
+    const btVector3 up = -support / supportLen;
+    contacts -= up * std::clamp(contacts.dot(up), 0.0f, supportLen);
+  }
   const float len = contacts.length();
   btVector3 out = end - move;
   if (len > 1e-9f) {
@@ -114,12 +123,12 @@ btVector3 withoutMove(const btVector3& end, const btVector3& expected, const btV
 }
 }  // namespace
 
-void Impl::postStep(float) {
+void Impl::postStep(float dt) {
   for (auto& up : bodies) {
     BodyRec& b = *up;
     if (!b.moving) continue;
     btRigidBody& rb = *b.rb;
-    rb.setLinearVelocity(withoutMove(rb.getLinearVelocity(), b.expectLin, b.moveLin));
+    rb.setLinearVelocity(withoutMove(rb.getLinearVelocity(), b.expectLin, b.moveLin, rb.getGravity() * dt));
     rb.setAngularVelocity(withoutMove(rb.getAngularVelocity(), b.expectAng, b.moveAng));
     b.moving = false;
   }

@@ -18,17 +18,7 @@ using VandelCombat::KVoltLighting;
 
 namespace {
 
-class KVoltScene : public ::testing::Test {
- protected:
-  void SetUp() override {
-    EnterVehicle::currentVehicle.reset();
-    ShootButton::shootPressed = false;
-  }
-  void TearDown() override {
-    EnterVehicle::currentVehicle.reset();
-    ShootButton::shootPressed = false;
-  }
-};
+class KVoltScene : public ::testing::Test {};
 
 void click(vctest::SceneRun& run, const char* button) {
   run.object(std::string("UI/KVoltButtons/") + button).getComponent<UiButton>()->onClick.invoke();

@@ -15,17 +15,7 @@ using namespace plat;
 
 namespace {
 
-class ScorpionScene : public ::testing::Test {
- protected:
-  void SetUp() override {
-    EnterVehicle::currentVehicle.reset();
-    ShootButton::shootPressed = false;
-  }
-  void TearDown() override {
-    EnterVehicle::currentVehicle.reset();
-    ShootButton::shootPressed = false;
-  }
-};
+class ScorpionScene : public ::testing::Test {};
 
 }  // namespace
 

@@ -12,11 +12,7 @@ using namespace plat;
 
 namespace {
 
-class SideGunScene : public ::testing::Test {
- protected:
-  void SetUp() override { EnterVehicle::currentVehicle.reset(); }
-  void TearDown() override { EnterVehicle::currentVehicle.reset(); }
-};
+class SideGunScene : public ::testing::Test {};
 
 // Projectile clones within `radius` metres of `where`.
 size_t shotsNear(World& world, Vec3 where, float radius) {

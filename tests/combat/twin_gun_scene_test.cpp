@@ -12,17 +12,7 @@ using namespace plat;
 
 namespace {
 
-class TwinGunScene : public ::testing::Test {
- protected:
-  void SetUp() override {
-    EnterVehicle::currentVehicle.reset();
-    ShootButton::shootPressed = false;
-  }
-  void TearDown() override {
-    EnterVehicle::currentVehicle.reset();
-    ShootButton::shootPressed = false;
-  }
-};
+class TwinGunScene : public ::testing::Test {};
 
 std::vector<SceneObject*> shots(World& world) {
   std::vector<SceneObject*> out;

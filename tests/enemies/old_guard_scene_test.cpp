@@ -18,14 +18,6 @@ namespace {
 
 class OldGuardScene : public ::testing::Test {
  protected:
-  void SetUp() override {
-    EnterVehicle::currentVehicle.reset();
-    VictoryManager::instance.reset();
-  }
-  void TearDown() override {
-    EnterVehicle::currentVehicle.reset();
-    VictoryManager::instance.reset();
-  }
   static constexpr const char* kScouts[] = {"OldGuard/OldScout01", "OldGuard/OldScout02"};
 };
 

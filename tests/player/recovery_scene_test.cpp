@@ -15,8 +15,6 @@ namespace {
 
 class RecoveryScene : public ::testing::Test {
  protected:
-  void SetUp() override { EnterVehicle::currentVehicle.reset(); }
-  void TearDown() override { EnterVehicle::currentVehicle.reset(); }
 
   static float uprightness(const SceneObject& o) { return dot(o.transform().up(), Vec3::up()); }
 

@@ -16,11 +16,7 @@ namespace {
 
 const Vec3 kStart{3.2f, 0.05f, -0.5f};
 
-class WalkingScene : public ::testing::Test {
- protected:
-  void SetUp() override { EnterVehicle::currentVehicle.reset(); }
-  void TearDown() override { EnterVehicle::currentVehicle.reset(); }
-};
+class WalkingScene : public ::testing::Test {};
 
 Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
 

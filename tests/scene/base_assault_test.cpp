@@ -28,14 +28,10 @@ constexpr float kGateZ = 115.75f;  // the inner face of the south wall
 class BaseAssaultScene : public ::testing::Test {
  protected:
   void SetUp() override {
-    EnterVehicle::currentVehicle.reset();
-    VictoryManager::instance.reset();
     savedSeparator_ = decimalSeparator();
     setDecimalSeparator('.');
   }
   void TearDown() override {
-    EnterVehicle::currentVehicle.reset();
-    VictoryManager::instance.reset();
     setDecimalSeparator(savedSeparator_);
   }
 

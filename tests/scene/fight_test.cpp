@@ -16,17 +16,7 @@ struct FightCase {
   const char* fire;  // the script lines that start firing
 };
 
-class Fight : public ::testing::TestWithParam<FightCase> {
- protected:
-  void SetUp() override {
-    EnterVehicle::currentVehicle.reset();
-    VictoryManager::instance.reset();
-  }
-  void TearDown() override {
-    EnterVehicle::currentVehicle.reset();
-    VictoryManager::instance.reset();
-  }
-};
+class Fight : public ::testing::TestWithParam<FightCase> {};
 
 // Index of the first log line containing `text` at or after `from`, or -1.
 int findLine(const CaptureSink& logs, const std::string& text, int from = 0) {

@@ -28,7 +28,6 @@ const char* kScript = R"(# enter, drive, turn, leave by the button
 }  // namespace
 
 TEST(MainRoad, ThePlayerEntersDrivesTurnsAndLeavesBuggy01) {
-  EnterVehicle::currentVehicle.reset();
   vctest::SceneRun run(defaultScenePath().string(), kScript);
   SceneObject& buggy = run.object("Vehicles/Buggy01");
   SceneObject& other = run.object("Vehicles/Buggy02");
@@ -73,7 +72,6 @@ TEST(MainRoad, ThePlayerEntersDrivesTurnsAndLeavesBuggy01) {
   EXPECT_TRUE(player.activeSelf());
   Vec3 expected = buggy.transform().position() + buggy.transform().right() * 3.0f;
   EXPECT_LT((player.transform().position() - expected).length(), 0.05);
-  EnterVehicle::currentVehicle.reset();
 }
 
 // The same road through the executable: the log file and the state dump show it.

@@ -27,17 +27,7 @@ const char* kScript = R"(# get in, then steer and fire with two fingers
 160 pointer up 172 251 1
 )";
 
-class TouchControls : public ::testing::Test {
- protected:
-  void SetUp() override {
-    EnterVehicle::currentVehicle.reset();
-    ShootButton::shootPressed = false;
-  }
-  void TearDown() override {
-    EnterVehicle::currentVehicle.reset();
-    ShootButton::shootPressed = false;
-  }
-};
+class TouchControls : public ::testing::Test {};
 
 }  // namespace
 

@@ -14,17 +14,7 @@ using namespace plat;
 
 namespace {
 
-class HudScene : public ::testing::Test {
- protected:
-  void SetUp() override {
-    EnterVehicle::currentVehicle.reset();
-    VictoryManager::instance.reset();
-  }
-  void TearDown() override {
-    EnterVehicle::currentVehicle.reset();
-    VictoryManager::instance.reset();
-  }
-};
+class HudScene : public ::testing::Test {};
 
 const char* kEnterAndDrive = "5 key E down\n6 key E up\n10 key W down\n";
 

@@ -11,17 +11,7 @@ using namespace plat;
 
 namespace {
 
-class RadarScene : public ::testing::Test {
- protected:
-  void SetUp() override {
-    EnterVehicle::currentVehicle.reset();
-    VictoryManager::instance.reset();
-  }
-  void TearDown() override {
-    EnterVehicle::currentVehicle.reset();
-    VictoryManager::instance.reset();
-  }
-};
+class RadarScene : public ::testing::Test {};
 
 // Enter Buggy01 and hold W; press the mission button, then the panel's close
 // button, then the radar button twice (screen pixels at 1280x720).

@@ -1,5 +1,6 @@
 // Runs a scene file the way the executable does: the full engine, a replayed
-// input script, fixed frame times. Checks can run between frames.
+// input script, fixed frame times. Checks can run between frames. Each run
+// starts, and leaves, the game's process-wide state as a fresh process has it.
 #pragma once
 
 #include <functional>
@@ -13,6 +14,7 @@
 #include "platform/input_script.h"
 #include "platform/log.h"
 #include "platform/scene_file.h"
+#include "support/game_state.h"
 
 namespace vctest {
 
@@ -20,12 +22,17 @@ class SceneRun {
  public:
   explicit SceneRun(const std::string& scenePath = plat::defaultScenePath().string(),
                     const std::string& script = "") {
+    resetGameState();
     plat::log::addSink(&logs);
     world = plat::createWorld(plat::EngineConfig{});
     plat::SceneLoader::loadFile(*world, scenePath);
     replay = std::make_unique<plat::ReplaySource>(plat::ReplaySource::fromString(script, "script"));
   }
-  ~SceneRun() { plat::log::removeSink(&logs); }
+  ~SceneRun() {
+    world.reset();
+    plat::log::removeSink(&logs);
+    resetGameState();
+  }
 
   // Runs frames up to (not including) `endFrame`; `check` runs before each
   // frame with its index.

@@ -38,6 +38,10 @@ int run(const app::Options& opt) {
     }
   }
 
+  // Outlives the World, which only points at it.
+  plat::PreferenceStore prefs(opt.prefsPath.empty() ? plat::PreferenceStore::defaultPath()
+                                                    : std::filesystem::path(opt.prefsPath));
+
   plat::EngineConfig config;
   config.screenWidth = opt.width;
   config.screenHeight = opt.height;
@@ -62,8 +66,6 @@ int run(const app::Options& opt) {
     plat::log::warning("--screenshot needs a window: a headless run draws nothing, so none is written");
   }
 
-  plat::PreferenceStore prefs(opt.prefsPath.empty() ? plat::PreferenceStore::defaultPath()
-                                                    : std::filesystem::path(opt.prefsPath));
   world->setPreferences(&prefs);
 
   std::filesystem::path scene = opt.scene.empty() ? plat::defaultScenePath() : std::filesystem::path(opt.scene);

@@ -90,7 +90,10 @@ TEST(GameExecutable, ABadCommandLineIsRefusedWithUsage) {
 
 TEST(GameExecutable, ARecordedSessionReplaysToTheSameState) {
   TempDir t;
-  writeFile(t.path / "input.txt", "5 key E down\n6 key E up\n10 key W down\n40 mousemove 3.5 -2\n70 key W up\n");
+  // JOGAR first: the game opens on the main menu with time frozen.
+  writeFile(t.path / "input.txt",
+            "0 click MenuCanvas/MainMenu/Jogar\n"
+            "5 key E down\n6 key E up\n10 key W down\n40 mousemove 3.5 -2\n70 key W up\n");
   std::string common = "--headless --frames 90 ";
   // First run: replay the script and record what the session did.
   ASSERT_EQ(runGame(common + "--input " + (t.path / "input.txt").string() + " --record " +

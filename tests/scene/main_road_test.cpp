@@ -80,7 +80,8 @@ TEST(MainRoad, TheExecutableReplaysItIntoTheLogAndTheStateDump) {
   fs::path dir = fs::temp_directory_path() / ("vc-road-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   {
-    std::ofstream(dir / "road.txt") << kScript;
+    // The executable opens on the main menu: the player clicks JOGAR first.
+    std::ofstream(dir / "road.txt") << "0 click " << vctest::SceneRun::kPlayButton << "\n" << kScript;
   }
   std::string cmd = std::string(VC_GAME_EXE) + " --headless --input " + (dir / "road.txt").string() +
                     " --frames 151 --log " + (dir / "log.txt").string() + " --dump-state " +

@@ -1,6 +1,14 @@
 // Runs a scene file the way the executable does: the full engine, a replayed
 // input script, fixed frame times. Checks can run between frames. Each run
 // starts, and leaves, the game's process-wide state as a fresh process has it.
+//
+// The game opens on the main menu with time frozen. A scene that has the menu
+// gets the match started the way a player starts it: a click on the JOGAR
+// button at frame 0, ahead of the script's own frame-0 events. The menu's
+// first frame runs in that same frame, before the UI routes the click, and
+// frame 0's clock step happens before either, so the match runs from frame 0
+// on: a script's frame N and a check's frame index mean what they meant before
+// the menu existed. Pass `startMatch = false` to look at the menu itself.
 #pragma once
 
 #include <functional>
@@ -20,13 +28,19 @@ namespace vctest {
 
 class SceneRun {
  public:
+  // The path of the main menu's play button, as scripts click it.
+  static constexpr const char* kPlayButton = "MenuCanvas/MainMenu/Jogar";
+
   explicit SceneRun(const std::string& scenePath = plat::defaultScenePath().string(),
-                    const std::string& script = "") {
+                    const std::string& script = "", bool startMatch = true) {
     resetGameState();
     plat::log::addSink(&logs);
     world = plat::createWorld(plat::EngineConfig{});
     plat::SceneLoader::loadFile(*world, scenePath);
-    replay = std::make_unique<plat::ReplaySource>(plat::ReplaySource::fromString(script, "script"));
+    std::string full = script;
+    if (startMatch && world->findObject(kPlayButton))
+      full = std::string("0 click ") + kPlayButton + "\n" + script;
+    replay = std::make_unique<plat::ReplaySource>(plat::ReplaySource::fromString(full, "script"));
   }
   ~SceneRun() {
     world.reset();

@@ -908,8 +908,72 @@ def with_side_gun_buggy03(scene):
     return scene
 
 
+def with_menus(scene):
+    """The main menu and the pause menu, in their own canvas drawn over the game
+    UI. The game opens on the main menu with time frozen, seen through the menu
+    camera; JOGAR starts the match (menus and menu camera off, HUD, speedometer
+    and minimap on). Escape pauses from every screen. "Menus" holds both
+    switchers and stays active in every screen, so Escape is always read. The
+    vehicle-selection reference is left empty: there is no selection screen."""
+    def button(name, label, pos, target, component, method, anchor=(0.5, 0.5)):
+        return obj(name, components=[
+            ui_rect(list(anchor), list(anchor), pos, [320, 70]),
+            {"type": "UiImage", "color": [0.12, 0.45, 0.85, 0.9]},
+            {"type": "UiButton", "onClick": [{"target": target, "component": component, "method": method}]},
+        ], children=[obj("Label", components=[ui_rect(*STRETCH, [0, 0], [0, 0]),
+                                              {"type": "UiImage", "color": [0, 0, 0, 0], "raycastTarget": False},
+                                              ui_text(label, 30, "MiddleCenter")])])
+
+    def panel(name, title, buttons, active=True):
+        # The backdrop takes every press, so nothing below a shown panel reacts.
+        return obj(name, active=active, components=[
+            ui_rect(*STRETCH, [0, 0], [0, 0]),
+            {"type": "UiImage", "color": [0.02, 0.03, 0.05, 0.88]},
+        ], children=[obj("Title", components=[ui_rect([0.5, 1], [0.5, 1], [0, -110], [900, 110]),
+                                              ui_text(title, 64, "MiddleCenter")]), *buttons])
+
+    mm = ("Menus", "MainMenuManager")
+    pm = ("Menus", "PauseMenuController")
+    canvas = obj("MenuCanvas", components=[
+        {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortOrder": 10}],
+        children=[
+            panel("MainMenu", "VANDEL COMBAT", [
+                button("Jogar", "JOGAR", [0, 60], *mm, "Jogar"),
+                button("Opcoes", "OPCOES", [0, -30], *mm, "AbrirOpcoes"),
+                button("Sair", "SAIR", [0, -120], *mm, "Sair"),
+            ]),
+            panel("Options", "OPCOES", [button("Voltar", "VOLTAR", [0, -120], *mm, "VoltarAoMenu")], active=False),
+            panel("PausePanel", "PAUSA", [
+                button("Continuar", "CONTINUAR", [0, 30], *pm, "Continuar"),
+                button("Menu", "MENU PRINCIPAL", [0, -60], *pm, "PedirConfirmacao"),
+            ], active=False),
+            panel("ConfirmPanel", "VOLTAR AO MENU?", [
+                button("Sim", "SIM", [0, 30], *pm, "ConfirmarVoltaAoMenu"),
+                button("Nao", "NAO", [0, -60], *pm, "CancelarVolta"),
+            ], active=False),
+        ])
+    # Looks at the base's gate from above the start road. The player's camera
+    # stays active behind it; this one is found first as the main camera and
+    # draws last.
+    menu_camera = obj("MenuCamera", [0, 18, 60], [12, 0, 0], tag="MainCamera", components=[
+        {"type": "Camera", "fieldOfView": 55, "farClip": 800, "depth": 5},
+    ])
+    menus = obj("Menus", components=[
+        {"type": "MainMenuManager", "mainMenu": "MenuCanvas/MainMenu", "optionsPanel": "MenuCanvas/Options",
+         "menuCamera": "MenuCamera", "hud": "UI/HUD", "speedometer": "UI/Speedometer", "miniMap": "UI/MiniMap"},
+        {"type": "PauseMenuController", "pausePanel": "MenuCanvas/PausePanel",
+         "confirmPanel": "MenuCanvas/ConfirmPanel", "gameplayHUD": "UI/HUD", "mainMenuManager": "Menus"},
+    ])
+    # The menu camera goes first so the main-camera lookup finds it while the
+    # menu is up; the switchers go last so every other first frame runs before
+    # the opening screen hides the in-game display.
+    scene["objects"].insert(0, menu_camera)
+    scene["objects"].extend([canvas, menus])
+    return scene
+
+
 def scene():
-    return with_side_gun_buggy03(with_older_guards(with_radar_and_minimap(with_scorpion(with_kvolt(with_moving_sky(with_twin_gun_buggy02(with_fall_recovery(with_base_assault({
+    return with_menus(with_side_gun_buggy03(with_older_guards(with_radar_and_minimap(with_scorpion(with_kvolt(with_moving_sky(with_twin_gun_buggy02(with_fall_recovery(with_base_assault({
         "settings": {"fixedDeltaTime": 0.02, "maxFrameTime": 0.1},
         "physics": {"gravity": [0, -9.81, 0], **COMBAT["physics"]},
         "render": {"materials": MATERIALS, "skyMaterial": "Sky", "sun": "Sun", "ambientColor": [0.3, 0.32, 0.36]},
@@ -932,7 +996,7 @@ def scene():
             with_hud(ui()),
             *COMBAT["objects"],
         ],
-    })))))))))
+    }))))))))))
 
 
 if __name__ == "__main__":

@@ -123,7 +123,7 @@ TEST_F(MainMenuScreens, EachScreenChangeSwitchesItsObjectsInOrderAndSetsTheTimeS
                         Case{"Jogar", &MainMenuManager::Jogar, {0, 0, 0, 0, 1, 1, 1}, 1},
                         Case{"AbrirVeiculos", &MainMenuManager::AbrirVeiculos, {0, 1, 0, -1, 0, 0, 0}, 0},
                         Case{"AbrirOpcoes", &MainMenuManager::AbrirOpcoes, {0, 0, 1, -1, 0, 0, 0}, 0}})
-    expectPattern(c.name, columns(c.states), [&] { (menu->*c.op)(); }, c.scale);
+    expectPattern(c.name, columns(c.states), [m = menu, op = c.op] { (m->*op)(); }, c.scale);
   // The way back hides the panels before the main menu comes back.
   expectPattern("VoltarAoMenu",
                 {{"Selection", false}, {"Options", false}, {"MainMenu", true}, {"MenuCamera", true},
@@ -236,7 +236,7 @@ TEST_F(PauseScreens, EachOperationSwitchesItsPanelsInOrderThenTheTimeScale) {
   };
   for (const Case& c : cases) {
     const bool before = pause->paused();
-    expectPattern(c.name, c.p, [&] { (pause->*c.op)(); }, c.scale);
+    expectPattern(c.name, c.p, [p = pause, op = c.op] { (p->*op)(); }, c.scale);
     EXPECT_EQ(pause->paused(), c.paused.value_or(before)) << c.name;
   }
 }

@@ -132,12 +132,16 @@ TEST_F(MainMenuScreens, EachScreenChangeSwitchesItsObjectsInOrderAndSetsTheTimeS
 }
 
 TEST_F(MainMenuScreens, OpeningAPanelLeavesTheMenuCameraAsItWasEvenDuringTheMatch) {
-  for (auto op : {&MainMenuManager::AbrirVeiculos, &MainMenuManager::AbrirOpcoes}) {
+  for (bool vehicles : {true, false}) {
     for (bool cameraOn : {false, true}) {
       frame();
       menu->IniciarPartida();
       world.findObject("MenuCamera")->setActive(cameraOn);
-      (menu->*op)();
+      if (vehicles) {
+        menu->AbrirVeiculos();
+      } else {
+        menu->AbrirOpcoes();
+      }
       EXPECT_EQ(world.findObject("MenuCamera")->activeSelf(), cameraOn);
       EXPECT_FALSE(world.findObject("Hud")->activeSelf());
       EXPECT_EQ(world.timeScale(), 0);

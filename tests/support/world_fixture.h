@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/log.h"
+#include "platform/records.h"
 #include "platform/reflect.h"
 #include "platform/world.h"
 
@@ -40,7 +41,8 @@ class WorldFixture : public ::testing::Test {
 
   // Sets each field of `fields` through the component's own field
   // descriptions, exactly as a scene file would (a field the type forgot to
-  // describe fails loudly); reference fields take object paths in this world.
+  // describe fails loudly); reference fields take object paths in this world,
+  // record references the names of its records.
   void wire(plat::Component& c, const plat::Json& fields) {
     struct Ctx : plat::LoadContext {
       plat::World& w;
@@ -49,6 +51,10 @@ class WorldFixture : public ::testing::Test {
         plat::SceneObject* o = w.findObject(path);
         ASSERT_NE(o, nullptr) << "no object at " << path;
         EXPECT_EQ(fn(*o), "") << path;
+      }
+      const plat::Record* findRecord(std::string_view name) const override {
+        const plat::RecordStore* store = plat::RecordStore::of(w);
+        return store ? store->find(name) : nullptr;
       }
     } ctx(world);
     for (auto& [name, value] : fields.items()) {

@@ -4,6 +4,7 @@
 #include <map>
 #include <sstream>
 
+#include "platform/records.h"
 #include "platform/world.h"
 
 namespace plat {
@@ -34,12 +35,18 @@ class SceneLoader::Impl : public LoadContext {
     pending_.push_back({where_, path, std::move(resolve)});
   }
 
+  const Record* findRecord(std::string_view name) const override {
+    const RecordStore* store = RecordStore::of(world_);
+    return store ? store->find(name) : nullptr;
+  }
+
  private:
   [[noreturn]] void fail(const std::string& where, const std::string& reason) const {
     throw SceneLoadError(label_ + ": " + (where.empty() ? "" : where + ": ") + reason);
   }
 
   void readSettings(const Json& s);
+  void readRecords(const Json& list);
   SceneObject& buildObject(const Json& j, SceneObject* parent, bool asTemplate, const std::string& parentPath);
   SceneObject& buildInstance(const Json& j, SceneObject* parent, const std::string& parentPath);
   void readObjectHeader(SceneObject& o, const Json& j, const std::string& path, bool instance);
@@ -52,6 +59,7 @@ class SceneLoader::Impl : public LoadContext {
   std::string where_;
   std::vector<PendingRef> pending_;
   std::vector<SceneObject*> built_;  // top-level objects and templates, for clean-up
+  std::vector<const Record*> records_;  // this file's records, for clean-up
 };
 
 void SceneLoader::Impl::readSettings(const Json& s) {
@@ -71,6 +79,51 @@ void SceneLoader::Impl::readSettings(const Json& s) {
       world_.setTimeScale(number());
     } else {
       fail("settings: " + k, "unknown setting");
+    }
+  }
+}
+
+// Every record is created and named before any field is read, so records (and
+// the objects after them) may name records further down the list.
+void SceneLoader::Impl::readRecords(const Json& list) {
+  if (!list.is_array()) fail("records", "expected a list");
+  RecordStore& store = RecordStore::install(world_);
+  std::vector<std::pair<Record*, std::string>> made;
+  for (size_t i = 0; i < list.size(); ++i) {
+    const Json& rj = list[i];
+    const std::string at = "records: item " + std::to_string(i);
+    if (!rj.is_object() || !rj.contains("type") || !rj["type"].is_string())
+      fail(at, "each record needs a \"type\"");
+    const std::string typeName = rj["type"].get<std::string>();
+    const RecordType* type = RecordRegistry::instance().find(typeName);
+    if (!type) fail(at, "unknown record type '" + typeName + "'");
+    std::string name = type->defaultName();
+    if (rj.contains("name")) {
+      if (!rj["name"].is_string() || rj["name"].get<std::string>().empty())
+        fail(at + ": name", "expected a non-empty string");
+      name = rj["name"].get<std::string>();
+    }
+    Record* r = store.add(type->create(), name);
+    if (!r) fail("records: " + name, "another record is already named '" + name + "'");
+    records_.push_back(r);
+    made.emplace_back(r, "records: " + name);
+  }
+  for (size_t i = 0; i < made.size(); ++i) {
+    auto& [r, path] = made[i];
+    const RecordType& type = r->recordType();
+    for (auto& [k, v] : list[i].items()) {
+      if (k == "type" || k == "name") continue;
+      std::string where = path + ": " + type.name + "." + k;
+      const RecordField* f = type.findField(k);
+      if (!f) fail(where, "unknown field");
+      where_ = where;
+      try {
+        f->load(*r, v, *this);
+      } catch (const FieldError& e) {
+        fail(where, e.what());
+      } catch (const Json::exception& e) {
+        fail(where, e.what());
+      }
     }
   }
 }
@@ -271,7 +324,7 @@ void SceneLoader::Impl::load(const Json& doc) {
   if (!doc.is_object()) fail("", "the scene must be a JSON object");
   try {
     for (auto& [k, v] : doc.items()) {
-      if (k == "settings" || k == "templates" || k == "objects") continue;
+      if (k == "settings" || k == "records" || k == "templates" || k == "objects") continue;
       auto it = sectionHandlers().find(k);
       if (it == sectionHandlers().end()) fail(k, "unknown section");
       try {
@@ -281,6 +334,7 @@ void SceneLoader::Impl::load(const Json& doc) {
       }
     }
     if (doc.contains("settings")) readSettings(doc["settings"]);
+    if (doc.contains("records")) readRecords(doc["records"]);
 
     // Templates first, their references settled among themselves, so that
     // instances in the scene copy finished templates.
@@ -296,6 +350,8 @@ void SceneLoader::Impl::load(const Json& doc) {
     resolvePending();
   } catch (...) {
     for (auto it = built_.rbegin(); it != built_.rend(); ++it) world_.destroyObject(*it);
+    if (RecordStore* store = RecordStore::of(world_))
+      for (const Record* r : records_) store->discard(r);
     throw;
   }
 
@@ -385,6 +441,7 @@ Json dumpState(const World& world) {
   Json objs = Json::array();
   for (SceneObject* r : world.roots()) dumpObject(*r, objs);
   j["objects"] = std::move(objs);
+  j["records"] = dumpRecords(world);
   return j;
 }
 

@@ -42,6 +42,7 @@ namespace plat {
 using Json = nlohmann::json;
 class SceneObject;
 class Transform;
+class Record;
 
 // Thrown by field loaders; the scene loader adds file, object path and field.
 struct FieldError : std::runtime_error {
@@ -71,6 +72,8 @@ class LoadContext {
   // returns an error text (empty when fine).
   virtual void resolveObjectLater(const std::string& path,
                                   std::function<std::string(SceneObject&)> resolve) = 0;
+  // The data record of that name (records.h), or null when none is known.
+  virtual const Record* findRecord(std::string_view /*name*/) const { return nullptr; }
 };
 
 // How one C++ field type reads, writes and copies itself. Specialise

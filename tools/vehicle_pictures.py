@@ -77,13 +77,14 @@ def studio_scene(scene, vehicle):
                  "shadows": "Soft"}]},
             {"name": "FillLight", "position": [-4, 3, 5], "components": [
                 {"type": "Light", "lightType": "Point", "intensity": 1.2, "range": 14, "color": [0.8, 0.87, 1]}]},
-            {"name": "Floor", "position": [0, -0.05, 0], "scale": [40, 0.1, 40], "components": [
+            {"name": "Floor", "position": [0, -0.05, 0], "scale": [600, 0.1, 600], "components": [
                 {"type": "MeshRenderer", "mesh": "Box", "material": "StudioFloor", "castShadows": False}]},
             {"instance": vehicle["instance"], "name": vehicle["name"], "position": [0, 0.63, 0],
              "rotation": [0, 0, 0], "override": override},
-            # Three-quarter front view from the vehicle's right.
-            {"name": "StudioCamera", "tag": "MainCamera", "position": [5.2, 3.0, 6.4], "rotation": [18, 219, 0],
-             "components": [{"type": "Camera", "fieldOfView": 40, "farClip": 200}]},
+            # Three-quarter front view from the vehicle's right, looking down
+            # enough that the floor fills the picture behind it.
+            {"name": "StudioCamera", "tag": "MainCamera", "position": [6.4, 5.2, 8.0], "rotation": [23, 219, 0],
+             "components": [{"type": "Camera", "fieldOfView": 33, "farClip": 1000}]},
         ],
     }
 

@@ -263,6 +263,49 @@ TEST(GameWindow, UiImagesShowTheirSpriteFilesOrPlainRectangles) {
   EXPECT_NE(log.find("'nowhere'"), std::string::npos) << log;
 }
 
+// Base 01's vehicle-selection screen, opened with a click on VEICULOS, draws
+// the first vehicle's picture file in its frame: box by box, the screenshot
+// matches the file scaled into the frame.
+TEST(GameWindow, TheVehicleScreenDrawsThePictureOfTheVehicleOnScreen) {
+  if (!haveDisplay()) GTEST_SKIP() << "no display (DISPLAY or WAYLAND_DISPLAY) to open a window on";
+  plat_test::TempFolder t;
+  plat_test::writeFile(t / "input.txt", "3 click MenuCanvas/MainMenu/Veiculos\n");
+  const int rc = runGame(kWindowEnv,
+                         "--size 640x360 --frames 8 --input " + (t / "input.txt").string() + " --prefs " +
+                             (t / "prefs.json").string() + " --screenshot " + (t / "shot.png").string(),
+                         t / "out.txt");
+  ASSERT_EQ(rc, 0) << plat_test::readFile(t / "out.txt");
+  Screenshot shot(t / "shot.png");
+  Screenshot picture(plat::assetDir() / "images" / "vehicles" / "buggy01.png");
+  ASSERT_TRUE(shot.ok());
+  ASSERT_TRUE(picture.ok());
+  // The frame: 480 x 300 canvas units centred 190 left of and 30 above the
+  // screen's centre, half that in pixels at 640 x 360; the picture has the
+  // frame's proportions, so it fills it.
+  const int left = 105, top = 90, width = 240, height = 150;
+  const double sx = static_cast<double>(picture.width()) / width, sy = static_cast<double>(picture.height()) / height;
+  int differing = 0;
+  for (int by = 0; by < 5; ++by)
+    for (int bx = 0; bx < 8; ++bx) {
+      const int x0 = left + bx * width / 8 + 3, x1 = left + (bx + 1) * width / 8 - 3;
+      const int y0 = top + by * height / 5 + 3, y1 = top + (by + 1) * height / 5 - 3;
+      const Rgb drawn = shot.mean(x0, y0, x1, y1);
+      const Rgb file = picture.mean(static_cast<int>((x0 - left) * sx), static_cast<int>((y0 - top) * sy),
+                                    static_cast<int>((x1 - left) * sx), static_cast<int>((y1 - top) * sy));
+      if (std::abs(drawn.r - file.r) > 14 || std::abs(drawn.g - file.g) > 14 || std::abs(drawn.b - file.b) > 14) {
+        ++differing;
+        ADD_FAILURE() << "box " << bx << "," << by << ": drawn " << str(drawn) << ", file " << str(file);
+      }
+    }
+  EXPECT_EQ(differing, 0);
+  // And the picture is the vehicle's: its blue body is in it.
+  int blue = 0;
+  for (int y = top; y < top + height; ++y)
+    for (int x = left; x < left + width; ++x)
+      if (const Rgb c = shot.at(x, y); c.b > c.r + 60 && c.b > c.g + 30) ++blue;
+  EXPECT_GT(blue, 400) << "blue body pixels in the picture";
+}
+
 TEST(GameWindow, WithoutADisplayTheGameRefusesToStartAndSaysWhy) {
   plat_test::TempFolder t;
   const fs::path scene = plat::assetDir() / "scenes" / "render_test.json";

@@ -23,12 +23,12 @@ class MenuScene : public ::testing::Test {
     EXPECT_TRUE(on(run, "MenuCanvas/MainMenu")) << when;
     EXPECT_TRUE(on(run, "MenuCamera")) << when;
     EXPECT_EQ(mainCamera(run), "MenuCamera") << when;
-    for (const char* hidden : {"MenuCanvas/Options", "UI/HUD", "UI/Speedometer", "UI/MiniMap"})
+    for (const char* hidden : {"MenuCanvas/VehicleSelection", "MenuCanvas/Options", "UI/HUD", "UI/Speedometer", "UI/MiniMap"})
       EXPECT_FALSE(on(run, hidden)) << when << ": " << hidden;
     EXPECT_EQ(run.world->timeScale(), 0) << when;
   }
   static void expectMatch(vctest::SceneRun& run, const char* when) {
-    for (const char* hidden : {"MenuCanvas/MainMenu", "MenuCanvas/Options", "MenuCanvas/PausePanel",
+    for (const char* hidden : {"MenuCanvas/MainMenu", "MenuCanvas/VehicleSelection", "MenuCanvas/Options", "MenuCanvas/PausePanel",
                                "MenuCanvas/ConfirmPanel", "MenuCamera"})
       EXPECT_FALSE(on(run, hidden)) << when << ": " << hidden;
     for (const char* shown : {"UI/HUD", "UI/Speedometer", "UI/MiniMap"})

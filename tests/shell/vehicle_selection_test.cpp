@@ -18,6 +18,7 @@ namespace {
 struct Vehicle {
   const char* name;
   bool unlocked;
+  const char* picture = "";  // under the asset folder
 };
 
 class VehicleSelection : public vctest::WorldFixture {
@@ -32,7 +33,8 @@ class VehicleSelection : public vctest::WorldFixture {
     Json records = Json::array(), names = Json::array();
     for (const Vehicle& v : vehicles) {
       records.push_back({{"type", "VehicleData"}, {"name", v.name}, {"vehicleName", std::string(v.name) + " name"},
-                         {"description", std::string(v.name) + " carries things"}, {"unlocked", v.unlocked}});
+                         {"description", std::string(v.name) + " carries things"}, {"unlocked", v.unlocked},
+                         {"vehicleImage", v.picture}});
       names.push_back(v.name);
     }
     Json selection = {{"type", "VehicleSelectionManager"}, {"vehicles", names},
@@ -83,15 +85,20 @@ class VehicleSelection : public vctest::WorldFixture {
 }  // namespace
 
 TEST_F(VehicleSelection, OpeningShowsTheFirstRecordWithItsStatusAndPicture) {
-  load({{"Alpha", true}, {"Beta", false}});
+  load({{"Alpha", true, "images/vehicles/buggy01.png"}, {"Beta", false}});
   menu().AbrirVeiculos();
   EXPECT_TRUE(world.findObject("Menu/Selection")->activeInHierarchy());
   EXPECT_EQ(text("Name"), "Alpha name");
   EXPECT_EQ(text("Description"), "Alpha carries things");
   EXPECT_EQ(text("Status"), "AVAILABLE");
   EXPECT_TRUE(selectable());
-  EXPECT_TRUE(world.findObject("Menu/Selection/Picture")->getComponent<UiImage>()->preserveAspect);
+  const UiImage& picture = *world.findObject("Menu/Selection/Picture")->getComponent<UiImage>();
+  EXPECT_EQ(picture.sprite, "vehicles/buggy01.png");
+  EXPECT_TRUE(picture.preserveAspect);
   EXPECT_EQ(world.timeScale(), 0);
+  // A record without a picture leaves the image without one.
+  screen().NextVehicle();
+  EXPECT_EQ(picture.sprite, "");
 }
 
 TEST_F(VehicleSelection, WithOneRecordPagingStaysOnItAndRefreshes) {

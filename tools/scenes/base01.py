@@ -914,7 +914,7 @@ def with_menus(scene):
     camera; JOGAR starts the match (menus and menu camera off, HUD, speedometer
     and minimap on). Escape pauses from every screen. "Menus" holds both
     switchers and stays active in every screen, so Escape is always read. The
-    vehicle-selection reference is left empty: there is no selection screen."""
+    vehicle-selection panel itself is added by with_vehicle_selection."""
     def button(name, label, pos, target, component, method, anchor=(0.5, 0.5)):
         return obj(name, components=[
             ui_rect(list(anchor), list(anchor), pos, [320, 70]),
@@ -938,9 +938,10 @@ def with_menus(scene):
         {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortOrder": 10}],
         children=[
             panel("MainMenu", "VANDEL COMBAT", [
-                button("Jogar", "JOGAR", [0, 60], *mm, "Jogar"),
-                button("Opcoes", "OPCOES", [0, -30], *mm, "AbrirOpcoes"),
-                button("Sair", "SAIR", [0, -120], *mm, "Sair"),
+                button("Jogar", "JOGAR", [0, 90], *mm, "Jogar"),
+                button("Veiculos", "VEICULOS", [0, 0], *mm, "AbrirVeiculos"),
+                button("Opcoes", "OPCOES", [0, -90], *mm, "AbrirOpcoes"),
+                button("Sair", "SAIR", [0, -180], *mm, "Sair"),
             ]),
             panel("Options", "OPCOES", [button("Voltar", "VOLTAR", [0, -120], *mm, "VoltarAoMenu")], active=False),
             panel("PausePanel", "PAUSA", [
@@ -959,7 +960,8 @@ def with_menus(scene):
         {"type": "Camera", "fieldOfView": 55, "farClip": 800, "depth": 5},
     ])
     menus = obj("Menus", components=[
-        {"type": "MainMenuManager", "mainMenu": "MenuCanvas/MainMenu", "optionsPanel": "MenuCanvas/Options",
+        {"type": "MainMenuManager", "mainMenu": "MenuCanvas/MainMenu",
+         "vehicleSelection": "MenuCanvas/VehicleSelection", "optionsPanel": "MenuCanvas/Options",
          "menuCamera": "MenuCamera", "hud": "UI/HUD", "speedometer": "UI/Speedometer", "miniMap": "UI/MiniMap"},
         {"type": "PauseMenuController", "pausePanel": "MenuCanvas/PausePanel",
          "confirmPanel": "MenuCanvas/ConfirmPanel", "gameplayHUD": "UI/HUD", "mainMenuManager": "Menus"},
@@ -972,8 +974,113 @@ def with_menus(scene):
     return scene
 
 
+# One description per vehicle the player finds in Base 01, in the order the
+# selection screen pages them. The screen shows the name, the description, the
+# picture and whether the vehicle is available; the ratings and values describe
+# the vehicle and change nothing in play (each vehicle keeps its template's
+# values whatever is chosen). Pictures come from tools/vehicle_pictures.py.
+VEHICLE_RECORDS = [
+    ("Buggy01", "@Buggy", {
+        "vehicleName": "BUGGY 01", "unlocked": True,
+        "description": "Buggy leve e equilibrado.\nUma metralhadora com mira automatica: escolhe o inimigo mais "
+                       "alinhado e atira onde ele vai estar.",
+        "attack": 45, "armor": 40, "speed": 70, "handling": 75, "primaryDamage": 10, "fireRate": 0.25}),
+    ("Buggy02", "@TwinBuggy", {
+        "vehicleName": "BUGGY 02", "unlocked": True,
+        "description": "Buggy de assalto com metralhadora dupla.\nDois canos alternados, sem mira automatica: "
+                       "mais fogo para quem mira bem.",
+        "attack": 65, "armor": 40, "speed": 65, "handling": 70, "primaryDamage": 10, "fireRate": 0.12}),
+    ("Buggy03", "@SideGunBuggy", {
+        "vehicleName": "BUGGY 03", "unlocked": True,
+        "description": "Buggy artilheiro.\nMetralhadora principal e armas laterais em torre que seguem o "
+                       "veiculo mais proximo (botao direito do mouse).",
+        "attack": 75, "armor": 50, "speed": 55, "handling": 60, "primaryDamage": 10, "secondaryDamage": 10}),
+    ("KVolt01", "@KVolt", {
+        "vehicleName": "K-VOLT 01", "unlocked": True,
+        "description": "Veiculo eletrico.\nMetralhadora, raio eletrico e pulso EMP que desligam inimigos por "
+                       "alguns segundos; farois e brilho de carga.",
+        "attack": 60, "armor": 45, "speed": 80, "handling": 65, "primaryDamage": 10, "secondaryDamage": 0,
+        "reloadTime": 4}),
+    ("Scorpion01", "@Scorpion", {
+        "vehicleName": "SCORPION 01", "unlocked": False,
+        "description": "Blindado escorpiao.\nMetralhadora, golpe de cauda contra o alvo mais proximo (T) e "
+                       "drone sentinela (G).",
+        "attack": 85, "armor": 75, "speed": 45, "handling": 45, "primaryDamage": 10, "secondaryDamage": 30,
+        "reloadTime": 3}),
+]
+
+
+def menu_button(name, label, pos, size, target, component, method, color=(0.12, 0.45, 0.85, 0.9)):
+    return obj(name, components=[
+        ui_rect([0.5, 0.5], [0.5, 0.5], pos, size),
+        {"type": "UiImage", "color": list(color)},
+        {"type": "UiButton", "onClick": [{"target": target, "component": component, "method": method}]},
+    ], children=[obj("Label", components=[ui_rect(*STRETCH, [0, 0], [0, 0]),
+                                          {"type": "UiImage", "color": [0, 0, 0, 0], "raycastTarget": False},
+                                          ui_text(label, 30, "MiddleCenter")])])
+
+
+def with_vehicle_selection(scene):
+    """The vehicle-selection screen (VEICULOS on the main menu): a panel of the
+    menu canvas, hidden at start, that pages through the vehicle records with
+    < and >, shows each one's picture, name, availability and description, and
+    starts the match with SELECIONAR for an available vehicle (saving its
+    index). VOLTAR goes back to the main menu. The screen's component sits on
+    the panel, so every opening starts on the first record."""
+    records = [
+        {"type": "VehicleData", "name": name, **fields,
+         "vehicleImage": f"images/vehicles/{name.lower()}.png",
+         "engineSound": "sounds/engine_hum.wav", "primaryWeaponSound": "sounds/gunshot.wav",
+         "maxHealth": 100, "vehiclePrefab": template}
+        for name, template, fields in VEHICLE_RECORDS]
+
+    base = "MenuCanvas/VehicleSelection"
+    vs = (base, "VehicleSelectionManager")
+    mm = ("Menus", "MainMenuManager")
+    panel = obj("VehicleSelection", active=False, components=[
+        ui_rect(*STRETCH, [0, 0], [0, 0]),
+        # The backdrop takes every press, so nothing below the shown panel reacts.
+        {"type": "UiImage", "color": [0.02, 0.03, 0.05, 0.92]},
+        {"type": "VehicleSelectionManager", "vehicles": [name for name, _, _ in VEHICLE_RECORDS],
+         "vehicleNameText": f"{base}/Name", "vehicleDescriptionText": f"{base}/Description",
+         "vehicleStatusText": f"{base}/Status", "vehicleImage": f"{base}/Picture",
+         "selectButton": f"{base}/Selecionar", "vehicleSelection": base, "mainMenuManager": "Menus"},
+    ], children=[
+        obj("Title", components=[ui_rect([0.5, 1], [0.5, 1], [0, -70], [900, 90]),
+                                 ui_text("VEICULOS", 56, "MiddleCenter")]),
+        obj("Frame", components=[ui_rect([0.5, 0.5], [0.5, 0.5], [-190, 30], [496, 316]),
+                                 ui_image([0.2, 0.24, 0.3, 1])]),
+        obj("Picture", components=[ui_rect([0.5, 0.5], [0.5, 0.5], [-190, 30], [480, 300]),
+                                   {"type": "UiImage", "preserveAspect": True, "raycastTarget": False}]),
+        menu_button("Anterior", "<", [-500, 30], [70, 100], *vs, "PreviousVehicle"),
+        menu_button("Proximo", ">", [120, 30], [70, 100], *vs, "NextVehicle"),
+        obj("Name", components=[ui_rect([0.5, 0.5], [0.5, 0.5], [390, 150], [400, 60]),
+                                ui_text("", 40, "MiddleLeft")]),
+        obj("Status", components=[ui_rect([0.5, 0.5], [0.5, 0.5], [390, 100], [400, 40]),
+                                  ui_text("", 28, "MiddleLeft", [1, 0.82, 0.3, 1])]),
+        obj("Description", components=[ui_rect([0.5, 0.5], [0.5, 0.5], [390, -20], [400, 190]),
+                                       ui_text("", 22, "UpperLeft", [0.85, 0.88, 0.92, 1])]),
+        menu_button("Selecionar", "SELECIONAR", [180, -230], [320, 70], *vs, "SelectVehicle",
+                    (0.15, 0.6, 0.3, 0.95)),
+        menu_button("Voltar", "VOLTAR", [-190, -230], [320, 70], *mm, "VoltarAoMenu"),
+    ])
+    # Before the pause and confirmation panels, which draw over it when Escape
+    # is pressed on this screen.
+    canvas = next(o for o in scene["objects"] if o["name"] == "MenuCanvas")
+    at = next(i for i, c in enumerate(canvas["children"]) if c["name"] == "PausePanel")
+    canvas["children"].insert(at, panel)
+    # The records go before the templates, where a reader of the file looks
+    # for data the objects point at.
+    ordered = {}
+    for key, value in scene.items():
+        if key == "templates":
+            ordered["records"] = records
+        ordered[key] = value
+    return ordered
+
+
 def scene():
-    return with_menus(with_side_gun_buggy03(with_older_guards(with_radar_and_minimap(with_scorpion(with_kvolt(with_moving_sky(with_twin_gun_buggy02(with_fall_recovery(with_base_assault({
+    return with_vehicle_selection(with_menus(with_side_gun_buggy03(with_older_guards(with_radar_and_minimap(with_scorpion(with_kvolt(with_moving_sky(with_twin_gun_buggy02(with_fall_recovery(with_base_assault({
         "settings": {"fixedDeltaTime": 0.02, "maxFrameTime": 0.1},
         "physics": {"gravity": [0, -9.81, 0], **COMBAT["physics"]},
         "render": {"materials": MATERIALS, "skyMaterial": "Sky", "sun": "Sun", "ambientColor": [0.3, 0.32, 0.36]},
@@ -996,7 +1103,7 @@ def scene():
             with_hud(ui()),
             *COMBAT["objects"],
         ],
-    }))))))))))
+    })))))))))))
 
 
 if __name__ == "__main__":

@@ -1,16 +1,15 @@
-// Shared by the combat and enemy tests: a world with the game's class-level
-// state reset around each test, the log's decimal separator pinned, and
-// factories for the objects the tests shoot at.
+// Shared by the combat and enemy tests: a world with the game's process-wide
+// state reset around each test (by the one shared reset), the log's decimal
+// separator pinned, and factories for the objects the tests shoot at.
 #pragma once
 
 #include <string>
 
-#include "combat/shoot_button.h"
 #include "combat/target_health.h"
 #include "enemies/victory_manager.h"
 #include "platform/numbers.h"
 #include "platform/renderer.h"
-#include "player/enter_vehicle.h"
+#include "support/game_state.h"
 #include "support/world_fixture.h"
 
 namespace vctest {
@@ -27,11 +26,6 @@ class CombatFixture : public WorldFixture {
     resetGameState();
     plat::setDecimalSeparator(savedSeparator_);
     WorldFixture::TearDown();
-  }
-  static void resetGameState() {
-    VictoryManager::instance.reset();
-    EnterVehicle::currentVehicle.reset();
-    ShootButton::shootPressed = false;
   }
 
   // A vehicle root with a health component and a body renderer below it.
@@ -61,14 +55,6 @@ class CombatFixture : public WorldFixture {
     if (withPanel) v.victoryPanel = make("VictoryPanel").ref();
     world.makeLive(o);
     return v;
-  }
-
-  // Lines that contain `needle`, in order.
-  std::vector<std::string> linesWith(std::string_view needle) const {
-    std::vector<std::string> out;
-    for (auto& l : logs.lines())
-      if (l.find(needle) != std::string::npos) out.push_back(l);
-    return out;
   }
 
  private:

@@ -42,7 +42,7 @@ TEST_F(ScorpionTailFixture, StrikeSearchIsItsOwnShorterReachAroundTheAttackObjec
   EXPECT_NE(aim->currentTarget(), nullptr);
   strike();
   EXPECT_FALSE(attack->isAttacking());
-  EXPECT_EQ(linesWith("SCORPION: nenhum inimigo próximo.").size(), 1u);
+  EXPECT_EQ(logs.linesWith("SCORPION: nenhum inimigo próximo.").size(), 1u);
   EXPECT_TRUE(animator->triggerHistory().empty());
 }
 
@@ -148,8 +148,8 @@ TEST_F(ScorpionTailFixture, StrikeSideComesFromWhereTheTargetStandsInLocalSpace)
     strike();
     ASSERT_EQ(animator->triggerHistory().size(), 1u);
     EXPECT_EQ(animator->triggerHistory()[0], c.trigger);
-    EXPECT_EQ(linesWith("SCORPION: ATAQUE").size(), 1u);
-    EXPECT_EQ(linesWith(c.line).size(), 1u);
+    EXPECT_EQ(logs.linesWith("SCORPION: ATAQUE").size(), 1u);
+    EXPECT_EQ(logs.linesWith(c.line).size(), 1u);
     world.remove(t.object());
     simulate(1.3);  // the strike runs out
     ASSERT_FALSE(attack->isAttacking());
@@ -191,8 +191,8 @@ TEST_F(ScorpionTailFixture, StrikeOpensTheWindowAfterTheDelayAndIgnoresTUntilItE
   // rounding adds up.
   EXPECT_NEAR(ready, 1.15, 4 * kFrame);
   EXPECT_EQ(animator->triggerHistory().size(), 1u);
-  EXPECT_EQ(linesWith("SCORPION: ATAQUE").size(), 1u);
-  EXPECT_TRUE(linesWith("nenhum").empty());
+  EXPECT_EQ(logs.linesWith("SCORPION: ATAQUE").size(), 1u);
+  EXPECT_TRUE(logs.linesWith("nenhum").empty());
 }
 
 TEST_F(ScorpionTailFixture, AtTimeScaleZeroTStartsTheStrikeButTheWindowWaitsForTime) {
@@ -202,7 +202,7 @@ TEST_F(ScorpionTailFixture, AtTimeScaleZeroTStartsTheStrikeButTheWindowWaitsForT
   strike();
   EXPECT_TRUE(attack->isAttacking());
   EXPECT_EQ(animator->triggerCount("AtaqueFrente"), 1u);
-  EXPECT_EQ(linesWith("SCORPION: ATAQUE FRENTE").size(), 1u);
+  EXPECT_EQ(logs.linesWith("SCORPION: ATAQUE FRENTE").size(), 1u);
   simulate(2);
   EXPECT_FALSE(sting->isDamageEnabled());
   EXPECT_TRUE(attack->isAttacking());
@@ -244,7 +244,7 @@ TEST_F(ScorpionTailFixture, EachStrikeHurtsTheFirstHealthThatEntersDuringItsWind
     simulate(1.0);
     ASSERT_FALSE(attack->isAttacking());
   }
-  EXPECT_EQ(linesWith("SCORPION ACERTOU: Enemy | DANO: 30").size(), 2u);
+  EXPECT_EQ(logs.linesWith("SCORPION ACERTOU: Enemy | DANO: 30").size(), 2u);
 }
 
 TEST_F(ScorpionTailFixture, ClosedWindowHurtsNothingAndOneAlreadyInsideIsNotHit) {
@@ -261,7 +261,7 @@ TEST_F(ScorpionTailFixture, ClosedWindowHurtsNothingAndOneAlreadyInsideIsNotHit)
   teleport(enemy, kStingerAt);
   simulate(0.1);
   EXPECT_EQ(enemy.health, 100);
-  EXPECT_TRUE(linesWith("SCORPION ACERTOU").empty());
+  EXPECT_TRUE(logs.linesWith("SCORPION ACERTOU").empty());
 }
 
 TEST_F(ScorpionTailFixture, SomethingWithoutHealthLeavesTheWindowOpen) {
@@ -286,7 +286,7 @@ TEST_F(ScorpionTailFixture, SomethingWithoutHealthLeavesTheWindowOpen) {
   teleport(enemy, kStingerAt);
   simulate(0.05);
   EXPECT_EQ(enemy.health, 57.5f);
-  EXPECT_EQ(linesWith("SCORPION ACERTOU: Enemy | DANO: 12.5").size(), 1u);
+  EXPECT_EQ(logs.linesWith("SCORPION ACERTOU: Enemy | DANO: 12.5").size(), 1u);
 }
 
 TEST_F(ScorpionTailFixture, AStrikeCutShortByHidingTheVehicleLeavesTheTailReadyAndTheWindowShut) {

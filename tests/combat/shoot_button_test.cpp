@@ -1,6 +1,7 @@
 // The on-screen fire button, pressed and released through the UI's routing.
 #include "combat/shoot_button.h"
 #include "platform/ui_test_scene.h"
+#include "support/game_state.h"
 
 using namespace plat;
 
@@ -15,12 +16,12 @@ class FireButton : public vctest::UiFixture {
 
   void SetUp() override {
     UiFixture::SetUp();
-    ShootButton::shootPressed = false;
+    vctest::resetGameState();
     a.addComponent<ShootButton>();
     b.addComponent<ShootButton>();
   }
   void TearDown() override {
-    ShootButton::shootPressed = false;
+    vctest::resetGameState();
     UiFixture::TearDown();
   }
 };

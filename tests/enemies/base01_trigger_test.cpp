@@ -80,9 +80,7 @@ TEST_F(AssaultTrigger, TheDrivenVehicleStartsTheAssaultOnceAndEveryLaterEntryDoe
   EXPECT_TRUE(trigger->isActivated());
   EXPECT_EQ(logs.count(kEntryLine), 1u);
   ASSERT_EQ(logs.count("BASE 01 - INICIANDO ONDA 1"), 1u);
-  auto lines = logs.lines();
-  auto entry = std::find(lines.begin(), lines.end(), kEntryLine);
-  EXPECT_LT(entry, std::find(lines.begin(), lines.end(), "BASE 01 - INICIANDO ONDA 1")) << "the entry line first";
+  EXPECT_LT(logs.indexOf(kEntryLine), logs.indexOf("BASE 01 - INICIANDO ONDA 1")) << "the entry line first";
   EXPECT_EQ(manager->currentWave, 1);
 
   // Out and in again; then the player takes the other vehicle in.

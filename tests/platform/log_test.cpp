@@ -173,6 +173,31 @@ TEST(CaptureSink, CountsEntriesContainingASubstringAndFiltersByLevel) {
   EXPECT_EQ(capture.lines(), std::vector<std::string>{"fresh"});
 }
 
+TEST(CaptureSink, FindsTheLinesContainingASubstringAndTheFirstOneFromAnIndex) {
+  CaptureSink capture;
+  CaptureSink::Scope scope(capture);
+  log::info("JOGADOR DESTRUIDO EM: (1.00, 0.00, 2.00)");
+  log::info("INIMIGO DESTRUIDO: Raider");
+  log::warning("RESPAWN COMPLETO EM: (0.00, 0.63, 0.00) | VIDA: 100");
+  log::info("INIMIGO DESTRUIDO: Raider(Clone)");
+
+  EXPECT_EQ(capture.linesWith("INIMIGO DESTRUIDO: Raider"),
+            (std::vector<std::string>{"INIMIGO DESTRUIDO: Raider", "INIMIGO DESTRUIDO: Raider(Clone)"}));
+  EXPECT_EQ(capture.linesWith("DESTRUIDO", 2), std::vector<std::string>{"INIMIGO DESTRUIDO: Raider(Clone)"});
+  EXPECT_TRUE(capture.linesWith("VENCEU").empty());
+  EXPECT_TRUE(capture.linesWith("", 9).empty());  // past the end: nothing, no fault
+
+  struct Case {
+    const char* text;
+    std::size_t from;
+    int index;
+  };
+  for (const Case& c : {Case{"DESTRUIDO", 0, 0}, Case{"DESTRUIDO", 1, 1}, Case{"DESTRUIDO", 2, 3},
+                        Case{"RESPAWN", 0, 2}, Case{"RESPAWN", 3, -1}, Case{"VENCEU", 0, -1},
+                        Case{"", 4, -1}, Case{"", 40, -1}})
+    EXPECT_EQ(capture.indexOf(c.text, c.from), c.index) << c.text << " from " << c.from;
+}
+
 TEST(TerminalSink, SendsInfoToOutAndWarningsAndErrorsToErrWithTheLevelFirst) {
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();

@@ -2,13 +2,13 @@
 // teleports, interpolation and the settings switches.
 #include <cmath>
 
-#include "platform/physics_fixture.h"
+#include "platform/physics_step_fixture.h"
 
 using namespace plat;
 
 namespace {
 
-using PhysicsBodies = vcphys::PhysicsFixture;
+using PhysicsBodies = vcphys::PhysicsStepFixture;
 
 // Semi-implicit Euler: after n steps of dt under g from rest the body has
 // fallen g·dt²·n(n+1)/2.

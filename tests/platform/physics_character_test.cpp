@@ -2,13 +2,13 @@
 // stepping up, slope limits, trigger volumes and its switch.
 #include <cmath>
 
-#include "platform/physics_fixture.h"
+#include "platform/physics_step_fixture.h"
 
 using namespace plat;
 
 namespace {
 
-class PhysicsCharacter : public vcphys::PhysicsFixture {
+class PhysicsCharacter : public vcphys::PhysicsStepFixture {
  protected:
   static constexpr float kSkin = 0.08f;  // the controller's default skin width
 

@@ -3,13 +3,13 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/physics_fixture.h"
+#include "platform/physics_step_fixture.h"
 
 using namespace plat;
 
 namespace {
 
-using PhysicsDeterminism = vcphys::PhysicsFixture;
+using PhysicsDeterminism = vcphys::PhysicsStepFixture;
 
 struct Outcome {
   std::vector<float> numbers;  // every pose, in a fixed order

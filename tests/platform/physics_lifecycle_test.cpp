@@ -1,12 +1,12 @@
 // Bodies and colliders that change while the world runs: switched off,
 // moved between bodies, resized, turned into triggers, removed.
-#include "platform/physics_fixture.h"
+#include "platform/physics_step_fixture.h"
 
 using namespace plat;
 
 namespace {
 
-using PhysicsLifecycle = vcphys::PhysicsFixture;
+using PhysicsLifecycle = vcphys::PhysicsStepFixture;
 
 }  // namespace
 

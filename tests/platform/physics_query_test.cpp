@@ -2,18 +2,18 @@
 // collider, and what queries see of moved transforms.
 #include <algorithm>
 
-#include "platform/physics_fixture.h"
+#include "platform/physics_step_fixture.h"
 
 using namespace plat;
 
 namespace {
 
-class PhysicsQueries : public vcphys::PhysicsFixture {
+class PhysicsQueries : public vcphys::PhysicsStepFixture {
  protected:
   // Along +X from the origin: a static wall at x = 5 (layer 0), a body at
   // x = 10 (layer 3) and a trigger at x = 15 (layer 0).
   void SetUp() override {
-    PhysicsFixture::SetUp();
+    PhysicsStepFixture::SetUp();
     physics->setGravity({});
     wall = &makeBox({5, 0, 0}, {1, 4, 4}, 0, "Wall");
     crate = &makeBox({10, 0, 0}, {2, 2, 2}, 1, "Crate");

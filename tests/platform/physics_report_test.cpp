@@ -2,13 +2,13 @@
 // objects of the bodies, and silence for colliders that leave the world.
 #include <algorithm>
 
-#include "platform/physics_fixture.h"
+#include "platform/physics_step_fixture.h"
 
 using namespace plat;
 
 namespace {
 
-using PhysicsReports = vcphys::PhysicsFixture;
+using PhysicsReports = vcphys::PhysicsStepFixture;
 
 }  // namespace
 

@@ -1,13 +1,13 @@
 // Physics components from scene files and clones: fields by their names,
 // the "physics" section, and clones that join the world at their pose.
-#include "platform/physics_fixture.h"
+#include "platform/physics_step_fixture.h"
 #include "platform/scene_file.h"
 
 using namespace plat;
 
 namespace {
 
-using PhysicsScene = vcphys::PhysicsFixture;
+using PhysicsScene = vcphys::PhysicsStepFixture;
 
 std::string loadError(World& world, const std::string& text) {
   try {

@@ -2,13 +2,13 @@
 // rest point, on flat ground and on a slope, and reports the ground's normal.
 #include <cmath>
 
-#include "platform/physics_fixture.h"
+#include "platform/physics_step_fixture.h"
 
 using namespace plat;
 
 namespace {
 
-class PhysicsWheels : public vcphys::PhysicsFixture {
+class PhysicsWheels : public vcphys::PhysicsStepFixture {
  protected:
   static constexpr float kMass = 1500;
   // Suspension reach below the mount: travel 0.3 + radius 0.4; at rest a

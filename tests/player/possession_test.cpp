@@ -8,6 +8,7 @@
 #include "player/enter_vehicle.h"
 #include "player/simple_car_controller.h"
 #include "player/vehicle_combat_manager.h"
+#include "support/game_state.h"
 #include "support/physics_fixture.h"
 
 using namespace plat;
@@ -24,8 +25,7 @@ class Possession : public vctest::PhysicsFixture {
 
   void SetUp() override {
     PhysicsFixture::SetUp();
-    EnterVehicle::currentVehicle.reset();
-    EnterCarButton::ResetLatch();
+    vctest::resetGameState();
     player = &make("Player");
     player->transform().setPosition({0, 1, -50});
     playerCollider = &player->addComponent<CapsuleCollider>();
@@ -37,8 +37,7 @@ class Possession : public vctest::PhysicsFixture {
     button = &make("EnterButton").addComponent<EnterCarButton>();
   }
   void TearDown() override {
-    EnterVehicle::currentVehicle.reset();
-    EnterCarButton::ResetLatch();
+    vctest::resetGameState();
     PhysicsFixture::TearDown();
   }
 

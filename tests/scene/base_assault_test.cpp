@@ -155,9 +155,9 @@ TEST_F(BaseAssaultScene, DrivingThroughTheGateBringsTheWavesAndTheBossAndShootin
   EXPECT_TRUE(run->logs.contains("INIMIGO DESTRUIDO: K-02(Clone)"));
   EXPECT_EQ(manager->destroyedRaptors, 10);
   EXPECT_TRUE(manager->baseCompleted);
-  auto lines = run->logs.lines();
-  auto bossIn = std::find(lines.begin(), lines.end(), "K-02 ENTROU NA ZONA DE COMBATE!");
-  EXPECT_EQ(std::count_if(bossIn, lines.end(), [](const std::string& l) { return l.rfind("K-RAPTOR", 0) == 0; }), 0);
+  const int bossIn = run->logs.indexOf("K-02 ENTROU NA ZONA DE COMBATE!");
+  ASSERT_GE(bossIn, 0);
+  EXPECT_TRUE(run->logs.linesWith("K-RAPTOR", bossIn).empty());
   // The tracker ignored every kill after its victory.
   EXPECT_EQ(run->logs.count("INIMIGOS DESTRUIDOS: "), 4u);
   EXPECT_TRUE(run->object("CombatUI/VictoryPanel").activeSelf());

@@ -18,14 +18,6 @@ struct FightCase {
 
 class Fight : public ::testing::TestWithParam<FightCase> {};
 
-// Index of the first log line containing `text` at or after `from`, or -1.
-int findLine(const CaptureSink& logs, const std::string& text, int from = 0) {
-  auto lines = logs.lines();
-  for (int i = from; i < static_cast<int>(lines.size()); ++i)
-    if (lines[i].find(text) != std::string::npos) return i;
-  return -1;
-}
-
 }  // namespace
 
 TEST_P(Fight, EnemiesAreShotDownTheBuggyRespawnsAndTheMatchIsWon) {
@@ -51,19 +43,19 @@ TEST_P(Fight, EnemiesAreShotDownTheBuggyRespawnsAndTheMatchIsWon) {
   EXPECT_TRUE(logs.contains("ENTROU NO VEICULO: Buggy01"));
   EXPECT_TRUE(logs.contains("BALA ACERTOU: Enemy"));
   // The enemies fire back until the buggy goes down, and it comes back.
-  int destroyed = findLine(logs, "JOGADOR DESTRUIDO EM: ");
+  int destroyed = logs.indexOf("JOGADOR DESTRUIDO EM: ");
   ASSERT_GE(destroyed, 0);
-  EXPECT_GT(findLine(logs, "RESPAWN COMPLETO EM: (0.00, 0.63, 0.00) | VIDA: 100", destroyed), destroyed);
+  EXPECT_GT(logs.indexOf("RESPAWN COMPLETO EM: (0.00, 0.63, 0.00) | VIDA: 100", destroyed), destroyed);
   EXPECT_TRUE(respawnChecked);
   // Four kills, counted in order, then victory and frozen time.
   int line = 0;
   for (const char* count : {"INIMIGOS DESTRUIDOS: 1/4", "INIMIGOS DESTRUIDOS: 2/4", "INIMIGOS DESTRUIDOS: 3/4",
                             "INIMIGOS DESTRUIDOS: 4/4", "===== VOCE VENCEU! ====="}) {
-    int at = findLine(logs, count, line);
+    int at = logs.indexOf(count, line);
     ASSERT_GT(at, line - 1) << count;
-    EXPECT_TRUE(logs.lines()[at - 1].find(count[0] == '=' ? "INIMIGOS DESTRUIDOS: 4/4" : "INIMIGO DESTRUIDO: ") !=
-                std::string::npos)
-        << "before " << count << ": " << logs.lines()[at - 1];
+    ASSERT_GT(at, 0) << count;
+    const char* before = count[0] == '=' ? "INIMIGOS DESTRUIDOS: 4/4" : "INIMIGO DESTRUIDO: ";
+    EXPECT_EQ(logs.indexOf(before, at - 1), at - 1) << "before " << count << ": " << logs.lines()[at - 1];
     line = at;
   }
   EXPECT_EQ(logs.count("INIMIGO DESTRUIDO: "), 4u);

@@ -125,4 +125,17 @@ std::size_t CaptureSink::count(LogLevel level, std::string_view substring) const
   }));
 }
 
+std::vector<std::string> CaptureSink::linesWith(std::string_view substring, std::size_t from) const {
+  std::vector<std::string> texts;
+  for (std::size_t i = from; i < entries_.size(); ++i)
+    if (entries_[i].text.find(substring) != std::string::npos) texts.push_back(entries_[i].text);
+  return texts;
+}
+
+int CaptureSink::indexOf(std::string_view substring, std::size_t from) const {
+  for (std::size_t i = from; i < entries_.size(); ++i)
+    if (entries_[i].text.find(substring) != std::string::npos) return static_cast<int>(i);
+  return -1;
+}
+
 }  // namespace plat

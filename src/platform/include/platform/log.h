@@ -114,6 +114,12 @@ class CaptureSink : public LogSink {
   // often it contains it); the second form counts only entries of one level.
   std::size_t count(std::string_view substring) const;
   std::size_t count(LogLevel level, std::string_view substring = {}) const;
+  // The texts of the entries from index `from` on that contain `substring`,
+  // in order.
+  std::vector<std::string> linesWith(std::string_view substring, std::size_t from = 0) const;
+  // The index of the first entry at or after `from` whose text contains
+  // `substring`, or -1 when there is none.
+  int indexOf(std::string_view substring, std::size_t from = 0) const;
   void clear() { entries_.clear(); }
 
  private:

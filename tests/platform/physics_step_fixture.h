@@ -1,4 +1,4 @@
-// Shared fixture of the physics tests: a World with a PhysicsWorld, stepped
+// Shared fixture of the engine's physics tests: a World with a PhysicsWorld, stepped
 // one physics step per frame, with factories for bodies, colliders and
 // report listeners.
 #pragma once
@@ -46,7 +46,7 @@ struct PhysicsStepHook : plat::Component {
   }
 };
 
-class PhysicsFixture : public vctest::WorldFixture {
+class PhysicsStepFixture : public vctest::WorldFixture {
  protected:
   plat::PhysicsWorld* physics = nullptr;
 

@@ -31,10 +31,10 @@ class CarWeapon : public plat::Component {
   float fireRate = 0.25f;   // seconds between shots at the shortest
   // AUTO AIM
   bool autoAim = true;
-  float targetRange = 150;  // Distancia maxima para encontrar inimigos (m).
-  float targetAngle = 35;   // Angulo permitido para travar no inimigo (degrees).
-  // Antecipacao de movimento do inimigo: 0 aims at the centre, 1 at the full
-  // lead point (the editor offers 0..1.5).
+  float targetRange = 150;  // m: farthest enemy the search takes
+  float targetAngle = 35;   // degrees: widest angle off the aim line at which an enemy is locked
+  // How far ahead of a moving enemy to aim: 0 aims at the centre, 1 at the
+  // full lead point (scene files use 0..1.5).
   float predictionStrength = 1;
   // AUDIO
   plat::Ref<plat::SoundSource> audioSource;

@@ -52,7 +52,7 @@ void KVoltCombat::describe(plat::TypeBuilder<KVoltCombat>& t) {
 }
 
 void KVoltCombat::onCreate() {
-  // The scene's lower bounds, as an editor would hold them.
+  // The lower bounds of the scene-file values, enforced at creation.
   chargeSeconds = std::max(chargeSeconds, kMinChargeSeconds);
   cooldownSeconds = atLeastZero(cooldownSeconds);
   shotRange = atLeastZero(shotRange);

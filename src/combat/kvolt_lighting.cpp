@@ -28,7 +28,7 @@ void KVoltLighting::describe(plat::TypeBuilder<KVoltLighting>& t) {
 }
 
 void KVoltLighting::onCreate() {
-  // The scene's lower bounds, as an editor would hold them.
+  // The lower bounds of the scene-file values, enforced at creation.
   if (headlightIntensity < 0) headlightIntensity = 0;
   if (headlightRange < 0) headlightRange = 0;
 

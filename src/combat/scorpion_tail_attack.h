@@ -9,9 +9,9 @@
 
 #include "platform/animation.h"
 #include "platform/input.h"
+#include "platform/key_field.h"
 #include "platform/reflect.h"
 #include "platform/routine.h"
-#include "player/key_field.h"
 
 class ScorpionTailDamage;
 class TargetHealth;

@@ -9,8 +9,8 @@
 #pragma once
 
 #include "platform/input.h"
+#include "platform/key_field.h"
 #include "platform/reflect.h"
-#include "player/key_field.h"
 
 class SentinelDroneLauncher : public plat::Component {
  public:

@@ -1,8 +1,8 @@
 // Fires a vehicle's two side guns. While mouse button 1 is held, every gun
 // whose SideWeaponTracker (on this same object) holds a target launches one
 // projectile from its fire point toward its aim point; a volley plays one
-// shot sound and waits `fireRate` seconds before the next. `canShoot` is an
-// editor switch that possession never touches: a vehicle with it set answers
+// shot sound and waits `fireRate` seconds before the next. `canShoot` is a
+// scene-file switch that possession never touches: a vehicle with it set answers
 // mouse button 1 whoever drives, and also while the player walks.
 #pragma once
 
@@ -18,7 +18,7 @@ class SideWeaponFire : public plat::Component {
   PLAT_COMPONENT_BODY(SideWeaponFire)
   static void describe(plat::TypeBuilder<SideWeaponFire>& t);
 
-  // CONTROLE. Set in the editor only.
+  // CONTROLE. Set in the scene file only.
   bool canShoot = false;
   // BALA
   plat::Ref<plat::SceneObject> bulletPrefab;  // projectile template of both guns

@@ -24,7 +24,7 @@ class TurretTracker : public plat::Component {
   plat::Ref<plat::Transform> firePoint;
   plat::Ref<plat::Transform> aimPoint;
   // ALVO ENCONTRADO. Run-time state: the tracked driving model's transform,
-  // or empty; the first frame's search replaces an editor value.
+  // or empty; the first frame's search replaces a scene-file value.
   plat::Ref<plat::Transform> currentTarget;
   // DETECCAO
   float detectionRange = 40;     // m: a new target must be nearer; a tracked one may be this far

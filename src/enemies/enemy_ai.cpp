@@ -44,20 +44,10 @@ void EnemyAI::describe(plat::TypeBuilder<EnemyAI>& t) {
 }
 
 void EnemyAI::onFirstFrame() {
-  rb.reset();
-  if (auto* body = object().getComponent<plat::RigidBody>()) rb = body->ref<plat::RigidBody>();
-  if (!vehicleHealth)
-    if (auto* h = object().getComponent<VehicleHealth>()) vehicleHealth = h->ref<VehicleHealth>();
-  if (!rb) {
-    plat::log::error(name() + " EnemyAI precisa de Rigidbody.");
-    setEnabled(false);
-    return;
-  }
-  if (!vehicleHealth) {
-    plat::log::error(name() + " EnemyAI precisa de VehicleHealth.");
-    setEnabled(false);
-    return;
-  }
+  rb = plat::refOf(object().getComponent<plat::RigidBody>());
+  if (!vehicleHealth) vehicleHealth = plat::refOf(object().getComponent<VehicleHealth>());
+  if (!requireComponent(rb.get(), name() + " EnemyAI precisa de Rigidbody.")) return;
+  if (!requireComponent(vehicleHealth.get(), name() + " EnemyAI precisa de VehicleHealth.")) return;
   rb->setInterpolation(plat::Interpolation::Interpolate);
   lastHealth = vehicleHealth->currentHealth;
   currentState = AIState::Explore;

@@ -46,7 +46,7 @@ class EnemyAI : public plat::Component {
   plat::Ref<plat::Transform> playerTarget;
   float evadeDuration = 3;   // s after the latest hit
   float evadeDistance = 20;  // m ahead of itself, away from the threat
-  // Health. Ratio currentHealth / maxHealth, 0..1 in the editor.
+  // Health. Ratio currentHealth / maxHealth, 0..1 in scene files.
   float seekHealthThreshold = 0.3f;
   float healthReachDistance = 3;  // m
   // Attack

@@ -44,18 +44,9 @@ void EnemyAI_NewVehicles::describe(plat::TypeBuilder<EnemyAI_NewVehicles>& t) {
 
 void EnemyAI_NewVehicles::onFirstFrame() {
   if (auto* body = object().getComponent<plat::RigidBody>()) rb = body->ref<plat::RigidBody>();
-  if (!targetHealth)
-    if (auto* h = object().getComponent<TargetHealth>()) targetHealth = h->ref<TargetHealth>();
-  if (!rb) {
-    plat::log::error(name() + " EnemyAI_NewVehicles precisa de Rigidbody.");
-    setEnabled(false);
-    return;
-  }
-  if (!targetHealth) {
-    plat::log::error(name() + " EnemyAI_NewVehicles precisa de TargetHealth.");
-    setEnabled(false);
-    return;
-  }
+  if (!targetHealth) targetHealth = plat::refOf(object().getComponent<TargetHealth>());
+  if (!requireComponent(rb.get(), name() + " EnemyAI_NewVehicles precisa de Rigidbody.")) return;
+  if (!requireComponent(targetHealth.get(), name() + " EnemyAI_NewVehicles precisa de TargetHealth.")) return;
   rb->setInterpolation(plat::Interpolation::Interpolate);
   ChooseNewExplorePoint();
 }

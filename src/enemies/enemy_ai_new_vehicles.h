@@ -27,8 +27,8 @@ class EnemyAI_NewVehicles : public plat::Component {
 
   // REFERENCIAS. Filled from this object at the first frame when empty.
   plat::Ref<TargetHealth> targetHealth;
-  // Opcional. Se vazio, usa o veiculo que o jogador estiver controlando.
-  // Used only while no vehicle is driven: a driven vehicle always takes
+  // Optional; when empty, the vehicle the player drives is the target. Used
+  // only while no vehicle is driven: a driven vehicle always takes
   // precedence, even a distant one.
   plat::Ref<plat::Transform> playerTarget;
   // MOVIMENTO
@@ -42,7 +42,7 @@ class EnemyAI_NewVehicles : public plat::Component {
   float detectionRange = 100;  // m
   float attackDistance = 80;   // m
   float stopDistance = 25;     // m
-  // Quantos graus o carro pode estar fora do alvo antes de atirar.
+  // Degrees the vehicle's heading may miss the target by and still fire.
   float aimTolerance = 12;
   // ARMA FRONTAL 1 / 2. A barrel fires only with both of its points set; the
   // aim point plays no other part.

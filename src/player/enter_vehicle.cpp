@@ -16,20 +16,13 @@ void EnterVehicle::describe(plat::TypeBuilder<EnterVehicle>& t) {
       .field("carCamera", &EnterVehicle::carCamera);
 }
 
-namespace {
-template <class T>
-plat::Ref<T> refOf(T* c) {
-  return c ? c->template ref<T>() : plat::Ref<T>();
-}
-}  // namespace
-
 void EnterVehicle::onFirstFrame() {
   plat::SceneObject& self = object();
-  carController = refOf(self.getComponent<SimpleCarController>());
-  combatManager = refOf(self.getComponent<VehicleCombatManager>());
-  carWeapon = refOf(self.getComponent<CarWeapon>());
-  dualCarWeapon = refOf(self.getComponent<DualCarWeapon>());
-  if (carCamera) carCameraFollow = refOf(carCamera->object().getComponent<CarCameraFollow>());
+  carController = plat::refOf(self.getComponent<SimpleCarController>());
+  combatManager = plat::refOf(self.getComponent<VehicleCombatManager>());
+  carWeapon = plat::refOf(self.getComponent<CarWeapon>());
+  dualCarWeapon = plat::refOf(self.getComponent<DualCarWeapon>());
+  if (carCamera) carCameraFollow = plat::refOf(carCamera->object().getComponent<CarCameraFollow>());
   if (carController) carController->canDrive = false;
   SetGuns(false);
 }

@@ -19,10 +19,10 @@ class GameOverManager : public plat::Component {
   static constexpr const char* kVehicleTag = "Vehicle";
   static constexpr float kPlayerRespawnLift = 0.5f;  // m above the respawn point
 
-  // Referências
+  // REFERENCES
   plat::Ref<plat::Transform> player;        // the walking player
   plat::Ref<plat::Transform> respawnPoint;  // where the player and fallen vehicles go back
-  // Configurações
+  // SETTINGS
   float deathHeight = -20;          // world y; strictly below it counts as fallen
   float vehicleRespawnHeight = 1;   // m above the respawn point for a vehicle
 

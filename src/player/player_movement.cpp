@@ -22,14 +22,10 @@ void PlayerMovement::describe(plat::TypeBuilder<PlayerMovement>& t) {
 
 void PlayerMovement::onFirstFrame() {
   auto* cc = object().getComponent<plat::CharacterController>();
-  if (!cc) {
-    // Every step below moves the capsule; without one there is nothing to walk.
-    plat::log::error("PlayerMovement: CharacterController não encontrado no jogador.");
-    setEnabled(false);
-    return;
-  }
+  // Every step below moves the capsule; without one there is nothing to walk.
+  if (!requireComponent(cc, "PlayerMovement: CharacterController não encontrado no jogador.")) return;
   controller = cc->ref<plat::CharacterController>();
-  if (auto* a = object().getComponent<plat::Animator>()) animator = a->ref<plat::Animator>();
+  animator = plat::refOf(object().getComponent<plat::Animator>());
 }
 
 void PlayerMovement::onFrame() {

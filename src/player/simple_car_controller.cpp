@@ -29,11 +29,7 @@ void SimpleCarController::describe(plat::TypeBuilder<SimpleCarController>& t) {
 
 void SimpleCarController::onFirstFrame() {
   auto* body = object().getComponent<plat::RigidBody>();
-  if (!body) {
-    plat::log::error("SimpleCarController: Rigidbody não encontrado no veículo.");
-    setEnabled(false);
-    return;
-  }
+  if (!requireComponent(body, "SimpleCarController: Rigidbody não encontrado no veículo.")) return;
   rb = body->ref<plat::RigidBody>();
   rb->setInterpolation(plat::Interpolation::Interpolate);
   if (frontLeftPivot) frontLeftPivotOriginalRotation = frontLeftPivot->localRotation();

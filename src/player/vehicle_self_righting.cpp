@@ -35,11 +35,7 @@ float uprightness(const plat::Transform& t) { return plat::dot(t.up(), Vec3::up(
 
 void VehicleSelfRighting::onFirstFrame() {
   auto* body = object().getComponent<plat::RigidBody>();
-  if (!body) {
-    plat::log::error("VehicleSelfRighting: Rigidbody nao encontrado em " + name());
-    setEnabled(false);
-    return;
-  }
+  if (!requireComponent(body, "VehicleSelfRighting: Rigidbody nao encontrado em " + name())) return;
   rb = body->ref<plat::RigidBody>();
 }
 

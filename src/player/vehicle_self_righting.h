@@ -7,9 +7,9 @@
 #pragma once
 
 #include "platform/input.h"
+#include "platform/key_field.h"
 #include "platform/physics_body.h"
 #include "platform/reflect.h"
-#include "player/key_field.h"
 
 class VehicleSelfRighting : public plat::Component {
  public:
@@ -25,9 +25,9 @@ class VehicleSelfRighting : public plat::Component {
 
   // AUTO DESVIRAR
   bool autoRight = true;
-  float waitTime = 1.2f;         // Tempo que precisa ficar tombado antes de começar a desvirar (s).
-  float maxSpeedToRight = 4;     // Velocidade máxima para o sistema automático funcionar (m/s).
-  float rightingSpeed = 120;     // Velocidade com que o veículo volta para a posição correta (degrees/s).
+  float waitTime = 1.2f;         // s the vehicle must lie tipped over before righting starts
+  float maxSpeedToRight = 4;     // m/s: above this speed the automatic righting waits
+  float rightingSpeed = 120;     // degrees/s at which the vehicle turns back upright
   // BOTAO DE EMERGENCIA: held, it starts righting.
   plat::Key manualRightKey = plat::Key::R;
 

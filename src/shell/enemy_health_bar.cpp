@@ -4,25 +4,17 @@
 #include "platform/log.h"
 #include "platform/scene_object.h"
 
-// Nothing is set in the editor: the bar finds what it shows.
+// Nothing is set in the scene file: the bar finds what it shows.
 void EnemyHealthBar::describe(plat::TypeBuilder<EnemyHealthBar>&) {}
 
 void EnemyHealthBar::onFirstFrame() {
   // Both lookups run before either is tested, so at most one error is written.
   TargetHealth* health = object().getComponentInParent<TargetHealth>();
   plat::UiSlider* bar = object().getComponentInChildren<plat::UiSlider>();
-  targetHealth = health ? health->ref<TargetHealth>() : plat::Ref<TargetHealth>();
-  slider = bar ? bar->ref<plat::UiSlider>() : plat::Ref<plat::UiSlider>();
-  if (!health) {
-    plat::log::error("EnemyHealthBar: TargetHealth nao encontrado.");
-    setEnabled(false);
-    return;
-  }
-  if (!bar) {
-    plat::log::error("EnemyHealthBar: Slider nao encontrado.");
-    setEnabled(false);
-    return;
-  }
+  targetHealth = plat::refOf(health);
+  slider = plat::refOf(bar);
+  if (!requireComponent(health, "EnemyHealthBar: TargetHealth nao encontrado.")) return;
+  if (!requireComponent(bar, "EnemyHealthBar: Slider nao encontrado.")) return;
   maxHealth = health->health;
   bar->setMinValue(0);
   bar->setMaxValue(maxHealth);

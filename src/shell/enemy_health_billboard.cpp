@@ -8,7 +8,7 @@ namespace {
 constexpr float kMinSquaredDistance = 0.001f;
 }  // namespace
 
-// Nothing is set in the editor.
+// Nothing is set in the scene file.
 void EnemyHealthBillboard::describe(plat::TypeBuilder<EnemyHealthBillboard>&) {}
 
 plat::Camera* EnemyHealthBillboard::FindActiveCamera() const {
@@ -20,7 +20,7 @@ plat::Camera* EnemyHealthBillboard::FindActiveCamera() const {
 
 void EnemyHealthBillboard::onLateFrame() {
   plat::Camera* camera = FindActiveCamera();
-  activeCamera = camera ? camera->ref<plat::Camera>() : plat::Ref<plat::Camera>();
+  activeCamera = plat::refOf(camera);
   if (!camera) return;
   const plat::Vec3 d = transform().position() - camera->transform().position();
   if (d.sqrLength() < kMinSquaredDistance) return;

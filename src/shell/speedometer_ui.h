@@ -1,5 +1,5 @@
 // The speedometer: a needle turning between two angles and a whole-number
-// text, in km/h. It measures the speed of one editor-chosen vehicle root
+// text, in km/h. It measures the speed of one vehicle root chosen in the scene file
 // (`carRoot`, fixed: it does not follow the current vehicle) from its
 // displacement over each physics step, and smooths the shown value every frame.
 // At time scale 0 no step runs and the frame time is 0, so it stands still.

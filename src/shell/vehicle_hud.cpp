@@ -37,7 +37,7 @@ bool VehicleHUD::TakeVehicle(plat::Transform& vehicle) {
   plat::SceneObject& o = vehicle.object();
   // Only the vehicle's own object: its parents and children are not searched.
   TargetHealth* health = o.getComponent<TargetHealth>();
-  currentHealth = health ? health->ref<TargetHealth>() : plat::Ref<TargetHealth>();
+  currentHealth = plat::refOf(health);
   if (!health) {
     plat::log::warning("TargetHealth nao encontrado em: " + o.name());
     if (healthPanel) healthPanel->setActive(false);

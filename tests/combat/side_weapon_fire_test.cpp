@@ -1,4 +1,4 @@
-// Side-gun firing: mouse button 1 only, only with the editor switch set,
+// Side-gun firing: mouse button 1 only, only with the scene-file switch set,
 // whoever drives; a gun fires only while its tracker has a target; one sound
 // and one interval per volley.
 #include "combat/side_gun_fixture.h"
@@ -54,7 +54,7 @@ class SideGunFire : public vctest::SideGunFixture {
 
 }  // namespace
 
-TEST_F(SideGunFire, OnlyMouseButtonOneFiresAndOnlyWithTheEditorSwitchSet) {
+TEST_F(SideGunFire, OnlyMouseButtonOneFiresAndOnlyWithTheSceneFileSwitchSet) {
   makeCar("Other", {-10, 0, 3});
   frame();
   EXPECT_EQ(hold(0, 0.5), 0u) << "mouse button 0 belongs to the main guns";

@@ -79,7 +79,7 @@ TEST_F(LegacyEnemy, WithoutARigidBodyOrAnAdapterItLogsAnErrorAndSwitchesItselfOf
   SceneObject& shell = make("Shell");
   shell.addComponent<RigidBody>().setUseGravity(false);
   auto& b = shell.addComponent<EnemyAI>();
-  // An adapter named in the editor field is used even on another object.
+  // An adapter named in the scene-file field is used even on another object.
   SceneObject& rig = make("Rig");
   rig.addComponent<RigidBody>().setUseGravity(false);
   auto& c = rig.addComponent<EnemyAI>();

@@ -205,7 +205,7 @@ TEST_F(CameraFollowTest, DoesNothingAndLogsNothingWithoutATarget) {
   EXPECT_EQ(logs.lines().size(), 1u);
 }
 
-TEST_F(CameraFollowTest, EditorFieldsLoadByTheirOwnNames) {
+TEST_F(CameraFollowTest, SceneFileFieldsLoadByTheirOwnNames) {
   wire(*follow, {{"target", "Truck"}, {"defaultOffset", {1, 2, -3}}, {"smoothSpeed", 4}, {"lookHeight", 0.5}});
   EXPECT_EQ(follow->target.get(), &truck->transform());
   expectNear(follow->defaultOffset, {1, 2, -3});

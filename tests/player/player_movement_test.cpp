@@ -414,7 +414,7 @@ TEST_F(Walking, WithoutACharacterControllerItReportsAndSwitchesItselfOff) {
   EXPECT_EQ(bare.transform().position(), Vec3());
 }
 
-TEST_F(Walking, EveryEditorFieldAndTheJumpLoadFromASceneByName) {
+TEST_F(Walking, EverySceneFileFieldAndTheJumpLoadFromASceneByName) {
   SceneLoader::loadString(world, R"({"objects": [
     {"name": "Cam"},
     {"name": "Stick", "components": [{"type": "MobileJoystick"}]},

@@ -201,7 +201,7 @@ TEST_F(OrbitCamera, HiddenItKeepsItsAnglesAndPositionAndGlidesBackWhenShown) {
   EXPECT_NEAR(distance(camPos(), p + (orbitPoint() - p) / 6), 0, 1e-4);
 }
 
-TEST_F(OrbitCamera, EveryEditorFieldLoadsFromASceneByName) {
+TEST_F(OrbitCamera, EverySceneFileFieldLoadsFromASceneByName) {
   SceneLoader::loadString(world, R"({"objects": [
     {"name": "Walker", "position": [0, 0, 0]},
     {"name": "Stick", "components": [{"type": "MobileJoystick"}]},

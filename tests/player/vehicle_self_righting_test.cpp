@@ -283,7 +283,7 @@ TEST_F(SelfRighting, WithoutARigidBodyItLogsAnErrorAndSwitchesItselfOff) {
   EXPECT_FALSE(r.enabled());
 }
 
-TEST_F(SelfRighting, TheEmergencyKeyIsAnEditorFieldNamedAsInputScriptsNameKeys) {
+TEST_F(SelfRighting, TheEmergencyKeyIsASceneFileFieldNamedAsInputScriptsNameKeys) {
   weightless();
   SceneLoader::loadString(world, R"({"objects": [{"name": "Car", "position": [0, 5, 0], "rotation": [0, 0, 90],
     "components": [{"type": "RigidBody", "mass": 1200}, {"type": "BoxCollider", "size": [2, 1, 4]},

@@ -27,7 +27,7 @@ TEST_F(RadarControls, TheSweepTurnsClockwiseAtItsSpeedAndStandsStillWhilePaused)
   EXPECT_NEAR(rect.rotation(), 10, 0.05f);
 }
 
-TEST_F(RadarControls, TheSweepTurnsAboutItsOwnAxisAndFollowsTheEditorSpeed) {
+TEST_F(RadarControls, TheSweepTurnsAboutItsOwnAxisAndFollowsTheSceneFileSpeed) {
   auto& o = make("Sweep");
   o.addComponent<UiRect>();
   auto& sweep = o.addComponent<RadarSweep>();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/log.h"
 #include "platform/world.h"
 
 namespace plat {
@@ -210,5 +211,12 @@ bool Component::isActiveAndEnabled() const {
 RoutineId Component::startRoutine(Routine routine) { return world().startRoutine(*this, std::move(routine)); }
 void Component::stopRoutine(RoutineId id) { world().stopRoutine(*this, id); }
 void Component::stopAllRoutines() { world().stopAllRoutines(*this); }
+
+bool Component::requireComponent(const Component* found, std::string_view errorLine) {
+  if (found) return true;
+  log::error(errorLine);
+  setEnabled(false);
+  return false;
+}
 
 }  // namespace plat

@@ -19,6 +19,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 #include "platform/ref.h"
 #include "platform/routine.h"
@@ -81,6 +83,12 @@ class Component {
   const LifeHandle& life() const { return life_; }
   bool hasStarted() const { return started_; }
 
+ protected:
+  // For a component that cannot work without another one: when `found` is
+  // null, logs `errorLine` as an error and switches this component off (the
+  // caller then returns). Returns whether `found` is there.
+  bool requireComponent(const Component* found, std::string_view errorLine);
+
  private:
   friend class World;
   friend class SceneObject;
@@ -93,5 +101,13 @@ class Component {
   bool firstFrameQueued_ = false;
   LifeHandle life_ = std::make_shared<LifeToken>();
 };
+
+// A typed reference to `c`, or an empty one when `c` is null (as a lookup
+// that found nothing returns).
+template <class T>
+  requires std::is_base_of_v<Component, T>
+Ref<T> refOf(T* c) {
+  return c ? c->template ref<T>() : Ref<T>();
+}
 
 }  // namespace plat

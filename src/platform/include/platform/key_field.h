@@ -1,5 +1,5 @@
-// Lets a component keep a keyboard key as an editor field: scene files name
-// it as the input script does ("R", "LeftShift", "F1").
+// Lets a component keep a keyboard key as a scene-file field: scene files
+// name it as the input script does ("R", "LeftShift", "F1").
 #pragma once
 
 #include <utility>

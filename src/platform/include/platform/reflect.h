@@ -1,7 +1,7 @@
 // Reflection of component fields: one mechanism that scene loading, cloning
 // and state dumps share.
 //
-// Each component type describes its editor fields and bindable operations in
+// Each component type describes its scene-file fields and bindable operations in
 // a static `describe` member, and registers itself with PLAT_COMPONENT:
 //
 //   class TargetHealth : public plat::Component {

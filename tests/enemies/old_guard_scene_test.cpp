@@ -81,3 +81,48 @@ TEST_F(OldGuardScene, AShotScoutFleesFromTheDrivenBuggyAndFiresBackOverItsTail) 
   EXPECT_TRUE(run.logs.contains("BALA ACERTOU: Buggy01"));
   EXPECT_FALSE(run.logs.contains("BALA ACERTOU: OldScout01"));
 }
+
+TEST_F(OldGuardScene, ShotsFromBehindLandOnAScoutWhileItFlees) {
+  // Get in, swing round toward the scouts' corner, drive at them and hold
+  // the fire button once they are in the gun's reach: the first hits turn a
+  // scout into a flight straight away from the buggy, which keeps coming
+  // and firing at its tail.
+  vctest::SceneRun run(defaultScenePath().string(),
+                       "5 key E down\n6 key E up\n10 key W down\n10 key A down\n140 key A up\n400 mouse 0 down\n");
+  SceneObject& buggy = run.object("Vehicles/Buggy01");
+  struct Watched {
+    std::string name;
+    Ref<SceneObject> scout;  // empty once the scout is destroyed
+    std::vector<Vec3> track;  // its position before each frame
+  };
+  std::vector<Watched> scouts;
+  for (const char* path : kScouts) {
+    SceneObject& o = run.object(path);
+    scouts.push_back({o.name(), o.ref(), {}});
+  }
+  size_t seen = 0;
+  int hits = 0, fleeingHits = 0;
+  run.runUntil(700, [&](int) {
+    for (Watched& w : scouts)
+      if (SceneObject* o = w.scout.get()) w.track.push_back(o->transform().position());
+    const std::vector<std::string> lines = run.logs.lines();
+    for (; seen < lines.size(); ++seen) {
+      for (Watched& w : scouts) {
+        if (lines[seen].find("BALA ACERTOU: " + w.name + " | DANO: 10") == std::string::npos) continue;
+        ++hits;
+        // Hit while running nose first away from the buggy, at its pace
+        // over the last ten frames (4 m/s gives 0.67 m); the hit that
+        // destroys it has no pose left to look at.
+        SceneObject* o = w.scout.get();
+        if (!o || w.track.size() <= 10) continue;
+        const Vec3 away = o->transform().position() - buggy.transform().position();
+        const bool tailToBuggy = dot(Vec3(away.x, 0, away.z).normalised(), o->transform().right()) > 0.95f;
+        const bool moving = flatDistance(w.track.back(), w.track[w.track.size() - 11]) > 0.5f;
+        if (tailToBuggy && moving) ++fleeingHits;
+      }
+    }
+  });
+  EXPECT_TRUE(run.logs.contains("ENTROU EM MODO DE FUGA."));
+  EXPECT_GE(fleeingHits, 5);
+  EXPECT_GE(hits, 8);
+}

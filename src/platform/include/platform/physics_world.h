@@ -24,9 +24,12 @@
 // Reports:
 //   - A contact begins once for each new touching pair of non-trigger
 //     colliders (not every step while they touch); it starts again only after
-//     the pair has separated. Only pairs with a dynamic (non-kinematic) body
-//     on at least one side touch; each collider of a compound body makes its
-//     own pairs.
+//     the pair has separated. It begins in the step in which the shapes
+//     first touch, whatever either side's motion: a fast body stopped at an
+//     obstacle within the step, a body pushed by one that moves away from
+//     it, a body resting on another. Shapes that only come near do not
+//     touch. Only pairs with a dynamic (non-kinematic) body on at least one
+//     side touch; each collider of a compound body makes its own pairs.
 //   - A trigger entry is reported once per pair of a trigger volume and any
 //     other collider (a character controller's capsule included), and its
 //     exit when the pair stops overlapping. Pairs in which neither side can

@@ -151,6 +151,16 @@ struct SweepHit {
 
 using PairKey = std::pair<uint64_t, uint64_t>;  // (lower serial, higher serial)
 
+// A fast body's sweep that met a collider within the step: a touch, although
+// the library may never see the pair in contact (a target moving away has
+// moved on before the next detection).
+struct SweepTouch {
+  ColliderRec* mover = nullptr;
+  ColliderRec* other = nullptr;
+  btVector3 point{0, 0, 0};
+  btVector3 normalTowardMover{0, 1, 0};
+};
+
 class Impl {
  public:
   explicit Impl(World& world);
@@ -187,6 +197,7 @@ class Impl {
   // Report state: the pairs touching / overlapping after the last step.
   std::set<PairKey> touching;
   std::set<PairKey> overlapping;
+  std::vector<SweepTouch> sweepTouches;  // of the step just taken
 
   // --- joining and leaving (components call these) ------------------------------
   void addBody(RigidBody& b);

@@ -9,10 +9,17 @@ namespace plat::physics_detail {
 
 namespace {
 
-// A manifold point this close (or overlapping) makes a pair touch; the pair
-// stays touching while the library keeps any point for it, so resting
-// contacts that jitter by a hair do not begin again.
+// A manifold point touches when it is this close (or overlapping), or when
+// the solver pushed along it in the step: a point found a little apart with
+// the bodies closing on each other is one the solver brought into contact,
+// whatever each body's own motion. Points apart that the solver left alone
+// only came near. The pair stays touching while the library keeps any point
+// for it, so resting contacts that jitter by a hair do not begin again.
 constexpr float kTouchDistance = 0.005f;
+
+bool touches(const btManifoldPoint& pt) {
+  return pt.getDistance() <= kTouchDistance || pt.getAppliedImpulse() > 0;
+}
 
 PairKey keyOf(const ColliderRec& a, const ColliderRec& b) {
   return a.serial < b.serial ? PairKey{a.serial, b.serial} : PairKey{b.serial, a.serial};
@@ -95,7 +102,7 @@ void Impl::computeAndDeliverReports() {
       const PairKey key = keyOf(*c0, *c1);
       present.insert(key);
       const float d = pt.getDistance();
-      if (d > kTouchDistance || touching.count(key)) continue;
+      if (!touches(pt) || touching.count(key)) continue;
       auto it = deepest.find(key);
       if (it != deepest.end() && it->second <= d) continue;
       deepest[key] = d;
@@ -106,6 +113,19 @@ void Impl::computeAndDeliverReports() {
       begun[key] = e;
     }
   }
+  // A fast body stopped by its sweep touched what stopped it in this step,
+  // even if the library never sees the pair in contact.
+  for (const SweepTouch& t : sweepTouches) {
+    if (t.other->trigger || t.mover == t.other) continue;
+    const PairKey key = keyOf(*t.mover, *t.other);
+    present.insert(key);
+    if (touching.count(key) || begun.count(key)) continue;
+    Event e{EventKind::ContactBegin, key};
+    e.point = t.point;
+    e.normalTowardFirst = t.mover->serial == key.first ? t.normalTowardMover : -t.normalTowardMover;
+    begun[key] = e;
+  }
+  sweepTouches.clear();
   std::set<PairKey> stillTouching;
   for (const PairKey& k : touching)
     if (present.count(k)) stillTouching.insert(k);

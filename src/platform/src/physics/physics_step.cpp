@@ -147,7 +147,25 @@ void Impl::postStep(float dt) {
   dynamics.updateAabbs();
 }
 
+namespace {
+// The solid of `b` nearest to a world point: the one a sweep's touch there
+// belongs to.
+ColliderRec* solidNear(const Impl& impl, const BodyRec& b, const btVector3& point) {
+  ColliderRec* best = nullptr;
+  float bestD2 = 0;
+  for (ColliderRec* c : b.solids) {
+    const float d2 = (impl.colliderWorld(*c).getOrigin() - point).length2();
+    if (!best || d2 < bestD2) {
+      best = c;
+      bestD2 = d2;
+    }
+  }
+  return best;
+}
+}  // namespace
+
 void Impl::sweepFastBodies() {
+  sweepTouches.clear();
   for (auto& up : bodies) {
     BodyRec& b = *up;
     if (!isDynamic(&b) || b.ccdThreshold <= 0 || !b.rb->isActive() || !b.comp->detectCollisions_) continue;
@@ -161,12 +179,16 @@ void Impl::sweepFastBodies() {
     const btSphereShape ball(b.ccdRadius);
     const SweepHit h = sweep(ball, b.stepStart, to, f);
     if (!h.collider) continue;
-    // Stopped where the ball first touched: the contact is found and
-    // reported in the next step, from this side of the obstacle.
+    // Stopped where the ball first touched, on this side of the obstacle,
+    // and the touch reported with this step's contacts: an obstacle moving
+    // away has moved on before the library's next detection, which would
+    // then find the pair apart again.
     btTransform t = rb.getWorldTransform();
     t.setOrigin(b.stepStart + (to - b.stepStart) * h.fraction);
     rb.setWorldTransform(t);
     rb.setInterpolationWorldTransform(t);
+    ColliderRec* mover = b.solids.size() == 1 ? b.solids[0] : solidNear(*this, b, h.point);
+    if (mover) sweepTouches.push_back({mover, h.collider, h.point, h.normal});
   }
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/physics_fixture.h"
+#include "platform/physics_step_fixture.h"
 
 using namespace plat;
 
@@ -50,9 +50,9 @@ constexpr float kShotSpeed = 120;   // m/s
 constexpr float kShotRadius = 0.15f;
 constexpr float kTargetHalfLength = 2;  // along Z: a 2 × 1 × 4 box
 
-using NearMisses = vcphys::PhysicsFixture;
+using NearMisses = vcphys::PhysicsStepFixture;
 
-class MovingTargetContacts : public vcphys::PhysicsFixture,
+class MovingTargetContacts : public vcphys::PhysicsStepFixture,
                              public ::testing::WithParamInterface<TargetCase> {};
 
 }  // namespace

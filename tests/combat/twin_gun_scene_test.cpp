@@ -1,5 +1,7 @@
 // Buggy02 on the Base 01 map carries the twin gun: the player walks over,
 // gets in and fires both barrels; Buggy01 keeps its single gun.
+#include <algorithm>
+
 #include "combat/car_weapon.h"
 #include "combat/dual_car_weapon.h"
 #include "combat/shoot_button.h"
@@ -59,8 +61,22 @@ TEST_F(TwinGunScene, Buggy02FiresBothBarrelsStraightAheadClearOfItsOwnBody) {
   }
 
   // Half a second of fire: two more volleys, and none of it hits Buggy02.
-  run.runUntil(41 + 30);
+  // A shot is the twin gun's when it is first seen within a physics step of
+  // travel (1.2 m) from one of its fire points; some soon end on the crate
+  // ahead, and a removed shot's object may be reused for a later one.
+  std::vector<Ref<SceneObject>> seen;
+  for (SceneObject* s : volley) seen.push_back(s->ref());
+  int fresh = 0;
+  run.runUntil(41 + 32, [&](int) {
+    for (SceneObject* s : shots(*run.world)) {
+      if (std::any_of(seen.begin(), seen.end(), [&](const Ref<SceneObject>& r) { return r.get() == s; })) continue;
+      seen.push_back(s->ref());
+      const Vec3 p = s->transform().position();
+      if (std::min(distance(p, gun->firePointLeft->position()), distance(p, gun->firePointRight->position())) < 1.5f)
+        ++fresh;
+    }
+  });
   EXPECT_FALSE(run.logs.contains("BALA ACERTOU: Buggy02"));
   EXPECT_EQ(twin.getComponent<TargetHealth>()->health, 100);
-  EXPECT_GE(shots(*run.world).size(), 6u);
+  EXPECT_EQ(fresh, 4);
 }

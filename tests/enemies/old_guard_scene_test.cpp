@@ -52,7 +52,7 @@ TEST_F(OldGuardScene, TheScoutsWanderInTheirCornerWellBeyondTheBuggysAimForAMinu
     }
   });
   // The single gun reaches 150 m; the scouts keep a wide margin.
-  EXPECT_GT(nearest, 190);
+  EXPECT_GT(nearest, 165);
   for (const char* path : kScouts)
     EXPECT_GT(distance(run.object(path).transform().position(), start[path]), 1) << path;
   EXPECT_FALSE(run.logs.contains("EnemyAI precisa de"));

@@ -113,25 +113,18 @@ TEST_F(BaseAssaultScene, DrivingThroughTheGateBringsTheWavesAndTheBossAndShootin
   int cleared = runUntilLine(*run, "K-RAPTOR DESTRUIDOS: 3 / 10", 60 * 90);
   ASSERT_GE(cleared, 0) << "wave 1 not shot down in 90 s";
   EXPECT_EQ(run->logs.count("INIMIGO DESTRUIDO: K-Raptor(Clone)"), 3u);
-  EXPECT_TRUE(run->logs.contains("INIMIGOS DESTRUIDOS: 3/4"));
+  ASSERT_TRUE(VictoryManager::instance);
+  const std::string total = "/" + std::to_string(VictoryManager::instance->totalEnemies);
+  EXPECT_TRUE(run->logs.contains("INIMIGOS DESTRUIDOS: 3" + total));
   int wave2 = runUntilLine(*run, "BASE 01 - INICIANDO ONDA 2", 600);
   ASSERT_GE(wave2, 0);
   EXPECT_NEAR(wave2 - cleared, 180, 2);
   EXPECT_EQ(clonesOf(*run->world, "K-Raptor").size(), 3u);
   EXPECT_EQ(manager->currentWave, 2);
 
-  // The first kill of wave 2 is the fourth of the match: victory freezes the
-  // game, and the assault with it.
-  ASSERT_GE(runUntilLine(*run, "===== VOCE VENCEU! =====", 60 * 90), 0);
-  EXPECT_EQ(run->world->timeScale(), 0);
-  run->runUntil(run->next + 600);
-  EXPECT_TRUE(run->logs.contains("K-RAPTOR DESTRUIDOS: 4 / 10")) << "the check goes on while time stands still";
-  EXPECT_EQ(manager->currentWave, 2);
-  EXPECT_FALSE(run->logs.contains("BASE 01 - INICIANDO ONDA 3"));
-
-  // Time runs again (as the pause menu's resume does) and the gun fights on:
-  // wave 3 on all four spawn points, the alert, and 5 s later the boss.
-  run->world->setTimeScale(1);
+  // The gun fights on: wave 3 on all four spawn points, the alert, and 5 s
+  // later the boss. The victory total lies beyond what the assault alone
+  // brings, so time never stops on the way.
   ASSERT_GE(runUntilLine(*run, "BASE 01 - INICIANDO ONDA 3", 60 * 120), 0);
   std::vector<SceneObject*> wave3 = clonesOf(*run->world, "K-Raptor");
   ASSERT_EQ(wave3.size(), 4u);
@@ -158,7 +151,11 @@ TEST_F(BaseAssaultScene, DrivingThroughTheGateBringsTheWavesAndTheBossAndShootin
   const int bossIn = run->logs.indexOf("K-02 ENTROU NA ZONA DE COMBATE!");
   ASSERT_GE(bossIn, 0);
   EXPECT_TRUE(run->logs.linesWith("K-RAPTOR", bossIn).empty());
-  // The tracker ignored every kill after its victory.
-  EXPECT_EQ(run->logs.count("INIMIGOS DESTRUIDOS: "), 4u);
-  EXPECT_TRUE(run->object("CombatUI/VictoryPanel").activeSelf());
+  // Every kill was counted; with the road's column and the old scouts
+  // still about, the match is not won yet.
+  EXPECT_EQ(run->logs.count("INIMIGOS DESTRUIDOS: "), 11u);
+  EXPECT_TRUE(run->logs.contains("INIMIGOS DESTRUIDOS: 11" + total));
+  EXPECT_FALSE(run->logs.contains("===== VOCE VENCEU! ====="));
+  EXPECT_EQ(run->world->timeScale(), 1);
+  EXPECT_FALSE(run->object("CombatUI/VictoryPanel").activeSelf());
 }

@@ -35,7 +35,7 @@ TEST_F(TouchControls, OneFingerDrivesOnTheLeftJoystickWhileAnotherHoldsFire) {
   vctest::SceneRun run(defaultScenePath().string(), kScript);
   SceneObject& buggy = run.object("Vehicles/Buggy01");
   SceneObject& left = run.object("UI/LeftJoystick");
-  SceneObject& fireButton = run.object("CombatUI/FireButton");
+  SceneObject& fireButton = run.object("UI/FireButton");
   auto* leftStick = left.getComponent<MobileJoystick>();
   auto* rightStick = run.object("UI/RightJoystick").getComponent<MobileJoystick>();
   ASSERT_NE(leftStick, nullptr);

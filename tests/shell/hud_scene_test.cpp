@@ -98,17 +98,21 @@ TEST_F(HudScene, EveryEnemyCarriesABarThatFollowsItsHealthAndFacesTheCamera) {
 }
 
 TEST_F(HudScene, OnceVictoryFreezesTimeTheSpeedometerStandsStill) {
-  vctest::SceneRun run(defaultScenePath().string(), std::string(kEnterAndDrive) + "10 mouse 0 down\n");
-  run.runUntil(7200, [&](int) {
-    if (run.world->timeScale() == 0) run.next = 7200;
-  });
+  vctest::SceneRun run(defaultScenePath().string(), kEnterAndDrive);
+  // Flat out for a second and a half, then the match is won (every enemy of
+  // the map reported destroyed) while the buggy is still at speed.
+  run.runUntil(100);
+  ASSERT_TRUE(VictoryManager::instance);
+  for (int i = 0; i < VictoryManager::instance->totalEnemies; ++i) VictoryManager::instance->EnemyDestroyed();
   ASSERT_EQ(run.world->timeScale(), 0.0);
   auto* speed = run.object("UI/Speedometer/SpeedText").getComponent<UiText>();
   auto* needle = run.object("UI/Speedometer/Needle").getComponent<UiRect>();
+  ASSERT_TRUE(run.object("UI/Speedometer").activeInHierarchy()) << "victory leaves the HUD shown";
+  run.runUntil(102);
   const std::string shown = speed->text;
   const float angle = needle->rotation();
-  run.next = 0;
-  run.runUntil(120);
+  EXPECT_NE(shown, "0");
+  run.runUntil(222);
   EXPECT_EQ(speed->text, shown);
   EXPECT_EQ(needle->rotation(), angle);
 }

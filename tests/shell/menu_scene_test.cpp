@@ -148,7 +148,7 @@ TEST_F(MenuScene, EscapeOverTheVictoryPanelPausesAndASecondRunsTheWorldBehindIt)
                        "10 key Escape down\n11 key Escape up\n15 key Escape down\n16 key Escape up\n");
   run.runUntil(5);
   expectMatch(run, "the match started by the scene run");
-  for (int i = 0; i < 4; ++i) VictoryManager::instance->EnemyDestroyed();
+  for (int i = 0; i < VictoryManager::instance->totalEnemies; ++i) VictoryManager::instance->EnemyDestroyed();
   ASSERT_TRUE(on(run, "CombatUI/VictoryPanel"));
   ASSERT_EQ(run.world->timeScale(), 0);
   run.runUntil(12);

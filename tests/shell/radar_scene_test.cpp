@@ -17,7 +17,7 @@ class RadarScene : public ::testing::Test {};
 // button, then the radar button twice (screen pixels at 1280x720).
 const char* kSession =
     "5 key E down\n6 key E up\n10 key W down\n"
-    "20 pointer down 866 506\n22 pointer up 866 506\n"
+    "20 pointer down 756 666\n22 pointer up 756 666\n"
     "30 pointer down 1097 472\n32 pointer up 1097 472\n"
     "40 pointer down 1212 472\n42 pointer up 1212 472\n"
     "50 pointer down 1212 472\n52 pointer up 1212 472\n";
@@ -37,7 +37,9 @@ TEST_F(RadarScene, ColumnEnemiesGetMarkersAheadOnceDrivingAndTheMinimapHangsAbov
   EXPECT_EQ(area.childCount(), 0u) << "on foot no marker is made";
   EXPECT_NEAR(minimap.position().y, run.object("Player").transform().position().y + 30, 1e-3f);
 
-  run.runUntil(15);
+  // Fifty frames up the road the column at the gate comes within the radar's
+  // 100 m.
+  run.runUntil(60);
   ASSERT_TRUE(EnterVehicle::currentVehicle);
   ASSERT_GT(area.childCount(), 0u);
   int ahead = 0;

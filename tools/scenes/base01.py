@@ -277,10 +277,17 @@ def vehicle_instance(name, pos, yaw, material):
 
 
 def enemies():
-    """The enemy column on the road to the base, inside detection range of the start."""
-    spots = [("Enemy01", [-14, 0, 70], 180), ("Enemy02", [14, 0, 76], 190), ("Enemy03", [-6, 0, 96], 170),
-             ("Enemy04", [9, 0, 104], 185), ("Enemy05", [30, 0, 128], 200)]
-    return obj("Enemies", children=[{"instance": "@EnemyVehicle", "name": n, "position": p, "rotation": [0, yaw, 0]}
+    """The enemy column, holding the approach to the base's gate: every one of
+    them more than its 100 m detection range from Buggy01's parking place, so
+    a player who gets in is not under fire before moving, and meets the column
+    after two or three seconds up the road. They guard a post rather than roam:
+    their explore points lie within 6 m of where they stand, so even a player
+    who dawdles on foot finds them near the gate."""
+    spots = [("Enemy01", [-22, 0, 110], 180), ("Enemy02", [22, 0, 111], 190), ("Enemy03", [-9, 0, 111], 170),
+             ("Enemy04", [10, 0, 111], 185), ("Enemy05", [34, 0, 108], 200)]
+    guard = {"": {"EnemyAI_NewVehicles": {"exploreRadius": 6, "reachPointDistance": 2}}}
+    return obj("Enemies", children=[{"instance": "@EnemyVehicle", "name": n, "position": p, "rotation": [0, yaw, 0],
+                                     "override": guard}
                                     for n, p, yaw in spots])
 
 
@@ -750,15 +757,20 @@ def with_radar_and_minimap(scene):
         {"type": "UiImage", "sprite": "MiniMap", "raycastTarget": False},
     ])])
     # The briefing shows at the start; its cross and the MISSAO button flip it.
+    # It sits in the strip of sky at the top between the health panel (up to
+    # x = 400) and the minimap (from x = 800), above the horizon, so the road,
+    # the gate and the enemies stay in view while it is open.
+    top = [0.5, 1]
     panel = obj("MissionPanel", components=[
-        ui_rect(centre, centre, [0, 40], [520, 280]),
-        ui_image([0.05, 0.07, 0.1, 0.88]),
+        ui_rect(top, top, [-25, -20], [350, 165], pivot=top),
+        ui_image([0.05, 0.07, 0.1, 0.8]),
     ], children=[
-        obj("Title", components=[ui_rect([0, 1], [1, 1], [0, -18], [-48, 40], pivot=[0.5, 1]),
-                                 ui_text("MISSAO: BASE 01", 30, "UpperLeft", [1, 0.85, 0.4, 1])]),
-        obj("Body", components=[ui_rect(*STRETCH, [0, -20], [-48, -120]),
-                                ui_text("Destrua os veiculos inimigos na estrada e invada a Base 01. "
-                                        "Os inimigos aparecem no radar em vermelho.", 22, "UpperLeft")]),
+        obj("Title", components=[ui_rect([0, 1], [1, 1], [0, -10], [-68, 30], pivot=[0.5, 1]),
+                                 ui_text("MISSAO: BASE 01", 22, "UpperLeft", [1, 0.85, 0.4, 1])]),
+        obj("Body", components=[ui_rect(*STRETCH, [0, -18], [-28, -60]),
+                                ui_text("Destrua a coluna diante do portao, invada a Base 01 e venca as tres "
+                                        "ondas e o chefe K-02. Dois batedores velhos vigiam o sudoeste. "
+                                        "Inimigos: vermelho no radar.", 16, "UpperLeft")]),
         obj("CloseButton", components=[
             ui_rect(top_right, top_right, [-12, -12], [44, 44], pivot=top_right),
             {"type": "UiImage", "color": [0.7, 0.15, 0.12, 0.9]},
@@ -811,6 +823,7 @@ def with_older_guards(scene):
         comps["RigidBody"], comps["BoxCollider"], comps["TargetHealth"],
         {"type": "VehicleHealth"},
         comps["SoundSource"],
+        comps["SimpleCarController"],
         {"type": "EnemyAI", "vehicleHealth": "@OldScout", "moveSpeed": 4, "turnSpeed": 2.5,
          "exploreRadius": 10, "reachPointDistance": 3, "changePointTime": 6,
          "evadeDuration": 3, "evadeDistance": 20, "seekHealthThreshold": 0.3, "healthReachDistance": 3,
@@ -844,8 +857,10 @@ def with_older_guards(scene):
 def with_side_gun_buggy03(scene):
     """A third player buggy, "Buggy03", from "SideGunBuggy": a renamed copy of
     the buggy with a side gun on each flank and a turret on the cabin roof,
-    parked west of Buggy02, well clear of Buggy01's enter range and 20 m from
-    both Buggy02 (on its left) and KVolt01 (on its right), facing the start.
+    parked 55 m behind the start on the walking player's line (straight back
+    from where the player stands) and facing up the road, more than the
+    turret's 40 m from every other player vehicle: its guns and turret rest
+    until enemies come near, and do not pick the player's own vehicles.
     Mouse button 1 fires its side guns whoever drives (their
     switch is set here); each flank's gun only fires while it tracks a
     vehicle, so the buggy stays quiet unless that button is held.
@@ -902,7 +917,7 @@ def with_side_gun_buggy03(scene):
     ]
     scene["templates"].append(sg)
     vehicles = next(o for o in scene["objects"] if o["name"] == "Vehicles")
-    buggy03 = vehicle_instance("Buggy03", [-34, 0.63, 0], 90, "BuggySand")
+    buggy03 = vehicle_instance("Buggy03", [3.2, 0.63, -55], 0, "BuggySand")
     buggy03["instance"] = "@SideGunBuggy"
     vehicles["children"].append(buggy03)
     return scene
@@ -1079,8 +1094,162 @@ def with_vehicle_selection(scene):
     return ordered
 
 
+def with_combat_managers(scene):
+    """Every drivable template (one with possession) gets a VehicleCombatManager
+    naming the main gun on its own object, the single gun or the twin gun, so
+    that entering and leaving hand the guns over through it."""
+    for t in scene["templates"]:
+        types = [c["type"] for c in t.get("components", [])]
+        if "EnterVehicle" not in types:
+            continue
+        manager = {"type": "VehicleCombatManager"}
+        if "CarWeapon" in types:
+            manager["primaryWeapon"] = "@" + t["name"]
+        if "DualCarWeapon" in types:
+            manager["dualPrimaryWeapon"] = "@" + t["name"]
+        t["components"].insert(types.index("EnterVehicle") + 1, manager)
+    return scene
+
+
+def with_hud_under_menus(scene):
+    """The whole "UI" canvas is the in-game display that the main menu and the
+    pause menu switch: the joysticks, the enter, fire, KVolt, radar and
+    mission buttons, the health panel, speedometer, radar, minimap and mission
+    panel all go with it, so a menu stands over the bare world and no press on
+    it can reach a control beneath. The fire button moves into that canvas
+    (from the combat part's own canvas, which keeps the victory panel). The
+    menus' canvas draws over the victory panel, so a pause or the main menu
+    opened from it lies on top."""
+    canvas = next(o for o in scene["objects"] if o["name"] == "UI")
+    combat_ui = next(o for o in scene["objects"] if o["name"] == "CombatUI")
+    fire = next(c for c in combat_ui["children"] if c["name"] == "FireButton")
+    combat_ui["children"].remove(fire)
+    canvas["children"].append(fire)
+    menus = next(o for o in scene["objects"] if o["name"] == "Menus")
+    for c in menus["components"]:
+        if c["type"] == "MainMenuManager":
+            c["hud"] = "UI"
+        if c["type"] == "PauseMenuController":
+            c["gameplayHUD"] = "UI"
+    menu_canvas = next(o for o in scene["objects"] if o["name"] == "MenuCanvas")
+    next(c for c in menu_canvas["components"] if c["type"] == "Canvas")["sortOrder"] = 20
+    return scene
+
+
+def menu_label(name, text, size, pos, width, alignment="MiddleLeft", color=None, anchor=(0.5, 1)):
+    return obj(name, components=[ui_rect(list(anchor), list(anchor), pos, [width, size + 10], pivot=[0, 1]),
+                                 ui_text(text, size, alignment, color)])
+
+
+def panel_button(name, label, anchor, pos, target, component, method):
+    return obj(name, components=[
+        ui_rect(list(anchor), list(anchor), pos, [320, 70]),
+        {"type": "UiImage", "color": [0.12, 0.45, 0.85, 0.9]},
+        {"type": "UiButton", "onClick": [{"target": target, "component": component, "method": method}]},
+    ], children=[obj("Label", components=[ui_rect(*STRETCH, [0, 0], [0, 0]),
+                                          {"type": "UiImage", "color": [0, 0, 0, 0], "raycastTarget": False},
+                                          ui_text(label, 30, "MiddleCenter")])])
+
+
+# The game's controls, as the options panel lists them: (input, what it does).
+CONTROLS_KEYS = [
+    ("E / ENTRAR", "entrar no veiculo ou sair dele"),
+    ("W A S D / setas", "andar; no veiculo: acelerar e virar"),
+    ("Shift esquerdo", "correr (segurado)"),
+    ("Espaco", "pular"),
+    ("Mouse 0 / FOGO", "armas principais do veiculo"),
+    ("Mouse 1", "armas laterais (Buggy03)"),
+    ("Mouse", "girar a camera"),
+    ("R", "desvirar o veiculo (segurado)"),
+    ("T", "ataque da cauda do escorpiao"),
+    ("G", "lancar ou recolher o drone"),
+    ("Esc", "pausar e continuar"),
+]
+CONTROLS_TOUCH = [
+    ("Joystick esquerdo", "andar e dirigir"),
+    ("Joystick direito", "girar a camera"),
+    ("RAIO, PULSO EMP", "raio e pulso do KVolt01"),
+    ("FAROIS", "farois do KVolt01"),
+    ("RADAR, MISSAO", "mostrar ou esconder"),
+]
+
+
+def with_options_controls(scene):
+    """The options panel lists the game's controls, keyboard and mouse on the
+    left, the touch screen on the right, and keeps VOLTAR, moved to the bottom
+    edge to give the list room. No code reads options; this is what the panel
+    has to say."""
+    menu_canvas = next(o for o in scene["objects"] if o["name"] == "MenuCanvas")
+    options = next(c for c in menu_canvas["children"] if c["name"] == "Options")
+    back = next(c for c in options["children"] if c["name"] == "Voltar")
+    rect = next(c for c in back["components"] if c["type"] == "UiRect")
+    rect.update({"anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "anchoredPosition": [0, 60]})
+    rows = []
+    gold = [1, 0.85, 0.4, 1]
+
+    def column(name, title, entries, x):
+        rows.append(menu_label(f"{name}Title", title, 24, [x, -180], 520, color=gold))
+        for i, (key, action) in enumerate(entries):
+            y = -218 - 32 * i
+            rows.append(menu_label(f"{name}Key{i:02d}", key, 20, [x, y], 200, color=[0.75, 0.88, 1, 1]))
+            rows.append(menu_label(f"{name}Action{i:02d}", action, 20, [x + 210, y], 330))
+
+    column("Teclado", "TECLADO E MOUSE", CONTROLS_KEYS, -580)
+    column("Toque", "TELA DE TOQUE", CONTROLS_TOUCH, 40)
+    options["children"] = [options["children"][0], *rows, *options["children"][1:]]
+    return scene
+
+
+def with_victory_way_on(scene):
+    """The victory panel's way on: back to the main menu (the won match stays
+    as it is, and JOGAR goes on with it) or quit."""
+    combat_ui = next(o for o in scene["objects"] if o["name"] == "CombatUI")
+    panel = next(c for c in combat_ui["children"] if c["name"] == "VictoryPanel")
+    centre = (0.5, 0.5)
+    panel["children"] += [
+        panel_button("Menu", "MENU PRINCIPAL", centre, [0, -130], "Menus", "MainMenuManager", "VoltarAoMenu"),
+        panel_button("Sair", "SAIR", centre, [0, -215], "Menus", "MainMenuManager", "Sair"),
+    ]
+    return scene
+
+
+def enemy_count(scene):
+    """How many enemies one match can destroy: every enemy placed in the scene
+    (an instance of a template, or an object, whose health carries the enemy
+    flag), every K-Raptor of the three waves and the boss."""
+    templates = {t["name"]: t for t in scene["templates"]}
+
+    def is_enemy(components):
+        health = next((c for c in components if c["type"] == "TargetHealth"), None)
+        return health is not None and health.get("isEnemy", True)
+
+    def placed(o):
+        comps = templates[o["instance"][1:]]["components"] if "instance" in o else o.get("components", [])
+        return int(is_enemy(comps)) + sum(placed(c) for c in o.get("children", []))
+
+    total = sum(placed(o) for o in scene["objects"])
+    for o in scene["objects"]:
+        for child in [o, *o.get("children", [])]:
+            for c in child.get("components", []):
+                if c["type"] == "Base01WaveManager":
+                    total += c.get("wave1Amount", 3) + c.get("wave2Amount", 3) + c.get("wave3Amount", 4)
+                    total += 1 if c.get("k02BossPrefab") else 0
+    return total
+
+
+def with_victory_total(scene):
+    """Victory needs every enemy of the map destroyed: the column at the gate,
+    the two old scouts in the south-west, the three waves and K-02. The
+    tracker counts every enemy kill, wherever it happens, so any smaller total
+    could be reached before the boss falls."""
+    tracker = next(o for o in scene["objects"] if o["name"] == "VictoryManager")
+    next(c for c in tracker["components"] if c["type"] == "VictoryManager")["totalEnemies"] = enemy_count(scene)
+    return scene
+
+
 def scene():
-    return with_vehicle_selection(with_menus(with_side_gun_buggy03(with_older_guards(with_radar_and_minimap(with_scorpion(with_kvolt(with_moving_sky(with_twin_gun_buggy02(with_fall_recovery(with_base_assault({
+    return with_victory_total(with_victory_way_on(with_options_controls(with_hud_under_menus(with_combat_managers(
+        with_vehicle_selection(with_menus(with_side_gun_buggy03(with_older_guards(with_radar_and_minimap(with_scorpion(with_kvolt(with_moving_sky(with_twin_gun_buggy02(with_fall_recovery(with_base_assault({
         "settings": {"fixedDeltaTime": 0.02, "maxFrameTime": 0.1},
         "physics": {"gravity": [0, -9.81, 0], **COMBAT["physics"]},
         "render": {"materials": MATERIALS, "skyMaterial": "Sky", "sun": "Sun", "ambientColor": [0.3, 0.32, 0.36]},
@@ -1103,7 +1272,7 @@ def scene():
             with_hud(ui()),
             *COMBAT["objects"],
         ],
-    })))))))))))
+    }))))))))))))))))
 
 
 if __name__ == "__main__":

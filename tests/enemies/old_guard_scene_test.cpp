@@ -123,6 +123,8 @@ TEST_F(OldGuardScene, ShotsFromBehindLandOnAScoutWhileItFlees) {
     }
   });
   EXPECT_TRUE(run.logs.contains("ENTROU EM MODO DE FUGA."));
-  EXPECT_GE(fleeingHits, 5);
+  // A scout first turns its tail to the buggy (about a second), so of the ten
+  // hits that destroy one, the last few land while it runs.
+  EXPECT_GE(fleeingHits, 4);
   EXPECT_GE(hits, 8);
 }

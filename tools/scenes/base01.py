@@ -989,6 +989,10 @@ def with_menus(scene):
     return scene
 
 
+# Shared by every player vehicle: the driving model's 20 m/s (72 km/h) and 55
+# degrees per second, 100 health, 10 per bullet, a shot per 0.25 s at most.
+COMMON_VALUES = {"maxSpeedKmh": 72, "turnSpeed": 55, "maxHealth": 100, "primaryDamage": 10, "fireRate": 0.25}
+
 # One description per vehicle the player finds in Base 01, in the order the
 # selection screen pages them. The screen shows the name, the description, the
 # picture and whether the vehicle is available; the ratings and values describe
@@ -999,29 +1003,27 @@ VEHICLE_RECORDS = [
         "vehicleName": "BUGGY 01", "unlocked": True,
         "description": "Buggy leve e equilibrado.\nUma metralhadora com mira automatica: escolhe o inimigo mais "
                        "alinhado e atira onde ele vai estar.",
-        "attack": 45, "armor": 40, "speed": 70, "handling": 75, "primaryDamage": 10, "fireRate": 0.25}),
+        "attack": 45, "armor": 40, "speed": 70, "handling": 75, "secondaryDamage": 0}),
     ("Buggy02", "@TwinBuggy", {
         "vehicleName": "BUGGY 02", "unlocked": True,
         "description": "Buggy de assalto com metralhadora dupla.\nDois canos alternados, sem mira automatica: "
                        "mais fogo para quem mira bem.",
-        "attack": 65, "armor": 40, "speed": 65, "handling": 70, "primaryDamage": 10, "fireRate": 0.12}),
+        "attack": 65, "armor": 40, "speed": 65, "handling": 70, "secondaryDamage": 0}),
     ("Buggy03", "@SideGunBuggy", {
         "vehicleName": "BUGGY 03", "unlocked": True,
         "description": "Buggy artilheiro.\nMetralhadora principal e armas laterais em torre que seguem o "
                        "veiculo mais proximo (botao direito do mouse).",
-        "attack": 75, "armor": 50, "speed": 55, "handling": 60, "primaryDamage": 10, "secondaryDamage": 10}),
+        "attack": 75, "armor": 50, "speed": 55, "handling": 60, "secondaryDamage": 10}),
     ("KVolt01", "@KVolt", {
         "vehicleName": "K-VOLT 01", "unlocked": True,
         "description": "Veiculo eletrico.\nMetralhadora, raio eletrico e pulso EMP que desligam inimigos por "
                        "alguns segundos; farois e brilho de carga.",
-        "attack": 60, "armor": 45, "speed": 80, "handling": 65, "primaryDamage": 10, "secondaryDamage": 0,
-        "reloadTime": 4}),
+        "attack": 60, "armor": 45, "speed": 80, "handling": 65, "secondaryDamage": 0}),
     ("Scorpion01", "@Scorpion", {
         "vehicleName": "SCORPION 01", "unlocked": False,
         "description": "Blindado escorpiao.\nMetralhadora, golpe de cauda contra o alvo mais proximo (T) e "
                        "drone sentinela (G).",
-        "attack": 85, "armor": 75, "speed": 45, "handling": 45, "primaryDamage": 10, "secondaryDamage": 30,
-        "reloadTime": 3}),
+        "attack": 85, "armor": 75, "speed": 45, "handling": 45, "secondaryDamage": 30}),
 ]
 
 
@@ -1043,10 +1045,10 @@ def with_vehicle_selection(scene):
     index). VOLTAR goes back to the main menu. The screen's component sits on
     the panel, so every opening starts on the first record."""
     records = [
-        {"type": "VehicleData", "name": name, **fields,
+        {"type": "VehicleData", "name": name, **fields, **COMMON_VALUES,
          "vehicleImage": f"images/vehicles/{name.lower()}.png",
          "engineSound": "sounds/engine_hum.wav", "primaryWeaponSound": "sounds/gunshot.wav",
-         "maxHealth": 100, "vehiclePrefab": template}
+         "vehiclePrefab": template}
         for name, template, fields in VEHICLE_RECORDS]
 
     base = "MenuCanvas/VehicleSelection"

@@ -1,4 +1,5 @@
 // vandel-combat: loads a scene and runs the game loop.
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -14,7 +15,9 @@
 
 namespace {
 
-int run(const app::Options& opt) {
+using Clock = std::chrono::steady_clock;
+
+int run(const app::Options& opt, Clock::time_point started) {
   plat::TerminalSink terminal;
   plat::ScopedLogSink terminalScope(terminal);
   std::unique_ptr<plat::FileSink> fileSink;
@@ -89,6 +92,11 @@ int run(const app::Options& opt) {
       const double dt = display->frameTime();
       plat::runSessionFrame(*world, static_cast<int>(f), dt, replay.get(), rec, replay ? nullptr : &live);
       display->present();
+      if (f == 0) {
+        // Start-up time as a player feels it: from launch to the first picture.
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count();
+        plat::log::info("first frame shown " + std::to_string(ms) + " ms after start");
+      }
     }
     if (!opt.screenshotPath.empty() && !display->screenshot(opt.screenshotPath)) status = 1;
   } else {
@@ -118,6 +126,7 @@ int run(const app::Options& opt) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const Clock::time_point started = Clock::now();
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   auto opt = app::parseOptions(args, error);
@@ -129,5 +138,5 @@ int main(int argc, char** argv) {
     std::fputs(app::usageText(), stdout);
     return 0;
   }
-  return run(*opt);
+  return run(*opt, started);
 }

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/input.h"
 
@@ -28,6 +29,12 @@ struct DisplayOptions {
   // Open the sound device; without one the game is silent.
   bool sound = true;
   std::string title = "Vandel Combat";
+};
+
+// One drawing pass of a frame and the milliseconds it took.
+struct RenderPassTime {
+  std::string name;
+  double ms = 0;
 };
 
 class Display {
@@ -60,6 +67,14 @@ class Display {
   int height() const;
   // Frames the GL back end has drawn.
   uint64_t framesDrawn() const;
+
+  // For measurements: while on, each pass of a frame (and presenting) waits
+  // for the GL to finish, so that passTimes() can say what each one cost;
+  // the waits slow every frame down. Off at the start.
+  void setPassTiming(bool on);
+  // The passes of the last frame drawn and presented, in the order they ran
+  // (empty while pass timing is off).
+  std::vector<RenderPassTime> passTimes() const;
 
  private:
   struct Impl;

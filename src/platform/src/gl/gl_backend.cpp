@@ -24,6 +24,7 @@ ImageTexture GlRenderBackend::renderImage(std::string_view name) const {
 
 void GlRenderBackend::drawFrame(RenderWorld& world) {
   if (!ok_) return;
+  timer_.begin();
   const RenderFrame frame = world.gatherFrame();
   const int width = frame.screenWidth, height = frame.screenHeight;
   if (!frame_.ensure(width, height)) return;
@@ -44,6 +45,9 @@ void GlRenderBackend::drawFrame(RenderWorld& world) {
   const Light* sun = frame.sun && frame.sun->isLit() ? frame.sun : nullptr;
   sky_.prepare(frame.sky, sun ? sun->direction() : Vec3::down(),
                sun ? sun->color * std::min(sun->intensity, 1.5f) : Color::black());
+  timer_.mark("gather");
+  meshes_.renderShadows(mainView);
+  timer_.mark("shadow map");
 
   // Camera images first, so the UI shows this frame's picture.
   const float imageScale = std::min(1.0f, static_cast<float>(kMaxImageSide) / static_cast<float>(std::max(width, height)));
@@ -54,13 +58,15 @@ void GlRenderBackend::drawFrame(RenderWorld& world) {
   // World-space canvases are drawn by every camera, the overlay at the end.
   ui_.build(world.world(), width, height, pointer_ ? &*pointer_ : nullptr,
             [this](std::string_view name) { return renderImage(name); });
+  timer_.mark("ui layout");
   for (const Camera* c : frame.cameras) {
     if (c->targetImage.empty()) continue;
     RenderTarget& target = targets_[c->targetImage];
     if (!target.valid()) continue;
     target.bind();
-    drawCamera(*c, frame, View::of(*c, imageW, imageH), world);
+    drawCamera(*c, frame, View::of(*c, imageW, imageH), world, false);
   }
+  timer_.mark("camera images");
 
   frame_.bind();
   glDepthMask(GL_TRUE);
@@ -68,16 +74,20 @@ void GlRenderBackend::drawFrame(RenderWorld& world) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   for (const Camera* c : frame.cameras) {
     if (!c->targetImage.empty()) continue;
-    drawCamera(*c, frame, View::of(*c, width, height), world);
+    drawCamera(*c, frame, View::of(*c, width, height), world, true);
   }
 
   ui_.drawOverlay();
+  timer_.mark("ui overlay");
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   ++frames_;
 }
 
 void GlRenderBackend::drawCamera(const Camera& camera, const RenderFrame& frame, const View& view,
-                                 RenderWorld& world) {
+                                 RenderWorld& world, bool timed) {
+  auto mark = [&](const char* pass) {
+    if (timed) timer_.mark(pass);
+  };
   glDepthMask(GL_TRUE);
   const bool sky = camera.clearMode == CameraClear::Skybox && frame.sky;
   Color fog = camera.clearColor;
@@ -98,11 +108,17 @@ void GlRenderBackend::drawCamera(const Camera& camera, const RenderFrame& frame,
       glClear(GL_DEPTH_BUFFER_BIT);
       break;
   }
+  mark("clear");
   meshes_.drawOpaque(view, fog);
+  mark("opaque");
   if (sky) sky_.draw(view);
+  mark("sky");
   ui_.drawWorld(view);
+  mark("world ui");
   meshes_.drawTransparent(view, fog);
+  mark("transparent");
   effects_.draw(view, frame, world.materials());
+  mark("effects");
 }
 
 }  // namespace plat::gl

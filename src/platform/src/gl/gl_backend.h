@@ -16,6 +16,7 @@
 #include "effects_pass.h"
 #include "image_cache.h"
 #include "mesh_pass.h"
+#include "pass_timer.h"
 #include "render_target.h"
 #include "sky_pass.h"
 #include "ui_pass.h"
@@ -39,12 +40,17 @@ class GlRenderBackend final : public RenderBackend {
   const RenderTarget& frame() const { return frame_; }
   uint64_t framesDrawn() const { return frames_; }
   int drawCalls() const { return meshes_.drawCalls(); }
+  // Per-pass timing of the frames drawn (off unless a measurement asks).
+  PassTimer& passTimer() { return timer_; }
 
   // Largest side of a camera's target image, in pixels.
   static constexpr int kMaxImageSide = 512;
 
  private:
-  void drawCamera(const Camera& camera, const RenderFrame& frame, const View& view, RenderWorld& world);
+  // `timed`: each of its passes is marked on the pass timer (screen cameras);
+  // otherwise the caller marks the camera as a whole.
+  void drawCamera(const Camera& camera, const RenderFrame& frame, const View& view, RenderWorld& world,
+                  bool timed);
   ImageTexture renderImage(std::string_view name) const;
 
   MeshPass meshes_;
@@ -55,6 +61,7 @@ class GlRenderBackend final : public RenderBackend {
   RenderTarget frame_;
   std::map<std::string, RenderTarget, std::less<>> targets_;
   std::optional<Vec2> pointer_;
+  PassTimer timer_;
   uint64_t frames_ = 0;
   bool ok_ = false;
 };

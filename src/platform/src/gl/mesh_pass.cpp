@@ -282,7 +282,10 @@ void MeshPass::prepare(const RenderFrame& frame, const View& mainView) {
   }
   if (sunDirection_.sqrLength() == 0) sunDirection_ = {0, -1, 0};
   pickLights(frame, mainView);
-  if (shadowMode_ != 0) renderShadowMap(frame, mainView);
+}
+
+void MeshPass::renderShadows(const View& mainView) {
+  if (shadowMode_ != 0) renderShadowMap(mainView);
 }
 
 void MeshPass::pickLights(const RenderFrame& frame, const View& mainView) {
@@ -315,7 +318,7 @@ void MeshPass::pickLights(const RenderFrame& frame, const View& mainView) {
   }
 }
 
-void MeshPass::renderShadowMap(const RenderFrame&, const View& mainView) {
+void MeshPass::renderShadowMap(const View& mainView) {
   // A box around the ground in front of the main camera, seen from the sun.
   const Quat lightRotation = Quat::lookRotation(sunDirection_, std::abs(sunDirection_.y) > 0.99f ? Vec3::forward()
                                                                                                : Vec3::up());

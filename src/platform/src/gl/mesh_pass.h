@@ -31,9 +31,11 @@ class MeshPass {
   MeshPass();
   bool ok() const { return ok_; }
 
-  // Per frame: picks the meshes and lights, and renders the sun's shadow map
-  // around the main view (which must be the first screen camera's).
+  // Per frame: picks the meshes and lights (those nearest `mainView`).
   void prepare(const RenderFrame& frame, const View& mainView);
+  // Then renders the sun's shadow map around the main view (which must be
+  // the first screen camera's), when the sun casts shadows.
+  void renderShadows(const View& mainView);
   // Draws into the bound target. `fogColor` is the horizon colour of the sky.
   void drawOpaque(const View& view, Color fogColor);
   void drawTransparent(const View& view, Color fogColor);
@@ -65,7 +67,7 @@ class MeshPass {
     std::array<float, kMaxLights * 4> directionCos{};
   };
 
-  void renderShadowMap(const RenderFrame& frame, const View& mainView);
+  void renderShadowMap(const View& mainView);
   void pickLights(const RenderFrame& frame, const View& mainView);
   void drawItems(const View& view, Color fogColor, const std::vector<const Item*>& items);
   void drawMesh(const Item& item);

@@ -197,6 +197,7 @@ void Display::present() {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   }
   SDL_GL_SwapWindow(d.window);
+  if (gl::GlRenderBackend* b = d.liveBackend()) b->passTimer().mark("present");
 }
 
 bool Display::screenshot(const std::filesystem::path& path) {
@@ -240,6 +241,15 @@ int Display::height() const { return impl_->height; }
 uint64_t Display::framesDrawn() const {
   gl::GlRenderBackend* b = impl_->liveBackend();
   return b ? b->framesDrawn() : 0;
+}
+
+void Display::setPassTiming(bool on) {
+  if (gl::GlRenderBackend* b = impl_->liveBackend()) b->passTimer().setEnabled(on);
+}
+
+std::vector<RenderPassTime> Display::passTimes() const {
+  gl::GlRenderBackend* b = impl_->liveBackend();
+  return b ? b->passTimer().times() : std::vector<RenderPassTime>{};
 }
 
 }  // namespace plat

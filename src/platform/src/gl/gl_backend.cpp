@@ -1,5 +1,7 @@
 #include "gl/gl_backend.h"
 
+#include "gl/camera_plan.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -56,11 +58,18 @@ void GlRenderBackend::drawFrame(RenderWorld& world) {
   for (const Camera* c : frame.cameras)
     if (!c->targetImage.empty()) targets_[c->targetImage].ensure(imageW, imageH);
   // World-space canvases are drawn by every camera, the overlay at the end.
-  ui_.build(world.world(), width, height, pointer_ ? &*pointer_ : nullptr,
-            [this](std::string_view name) { return renderImage(name); });
+  // Laying the UI out first tells which camera images it shows.
+  shownImages_.clear();
+  ui_.build(world.world(), width, height, pointer_ ? &*pointer_ : nullptr, [this](std::string_view name) {
+    if (std::find(shownImages_.begin(), shownImages_.end(), name) == shownImages_.end())
+      shownImages_.emplace_back(name);
+    return renderImage(name);
+  });
   timer_.mark("ui layout");
-  for (const Camera* c : frame.cameras) {
-    if (c->targetImage.empty()) continue;
+  const CameraPlan plan = planCameras(frame.cameras, [this](std::string_view name) {
+    return std::find(shownImages_.begin(), shownImages_.end(), name) != shownImages_.end();
+  });
+  for (const Camera* c : plan.images) {
     RenderTarget& target = targets_[c->targetImage];
     if (!target.valid()) continue;
     target.bind();
@@ -69,13 +78,12 @@ void GlRenderBackend::drawFrame(RenderWorld& world) {
   timer_.mark("camera images");
 
   frame_.bind();
-  glDepthMask(GL_TRUE);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  for (const Camera* c : frame.cameras) {
-    if (!c->targetImage.empty()) continue;
-    drawCamera(*c, frame, View::of(*c, width, height), world, true);
+  if (plan.clearFrame) {
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
+  for (const Camera* c : plan.screen) drawCamera(*c, frame, View::of(*c, width, height), world, true);
 
   ui_.drawOverlay();
   timer_.mark("ui overlay");

@@ -1,17 +1,19 @@
 // The OpenGL drawing back end of a windowed World.
 //
-// One frame: the sun's shadow map, then every camera in ascending depth —
-// those with a target image into that image, the others into the frame —
-// each clearing as its clear mode says (sky, solid colour or depth only) and
-// drawing the lit meshes, the blended meshes and the effects; last the UI
-// over the frame. The frame is an offscreen image, so it stays readable
-// (screenshots) after the window's buffers have been swapped.
+// One frame: the sun's shadow map, then the cameras worth drawing (see
+// camera_plan.h) in ascending depth — those with a target image into that
+// image, the others into the frame — each clearing as its clear mode says
+// (sky, solid colour or depth only) and drawing the lit meshes, the blended
+// meshes and the effects; last the UI over the frame. The frame is an
+// offscreen image, so it stays readable (screenshots) after the window's
+// buffers have been swapped.
 #pragma once
 
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "effects_pass.h"
 #include "image_cache.h"
@@ -61,6 +63,7 @@ class GlRenderBackend final : public RenderBackend {
   RenderTarget frame_;
   std::map<std::string, RenderTarget, std::less<>> targets_;
   std::optional<Vec2> pointer_;
+  std::vector<std::string> shownImages_;  // camera images the UI shows this frame
   PassTimer timer_;
   uint64_t frames_ = 0;
   bool ok_ = false;

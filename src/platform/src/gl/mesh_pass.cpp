@@ -335,6 +335,26 @@ void MeshPass::renderShadowMap(const View& mainView) {
   bias[3] = {0.5f, 0.5f, 0.5f, 1};
   shadowMatrix_ = bias * lightViewProjection;
 
+  View lightView;
+  lightView.view = viewMatrix(eye, lightRotation);
+  lightView.projection = orthographic(kShadowHalfSize, kShadowHalfSize, 0, kShadowDepth);
+  lightView.nearClip = 0;
+  lightView.farClip = kShadowDepth;
+  casters_.clear();
+  for (const Item& it : items_)
+    if (it.castShadows && sphereVisible(lightView, it.centre, it.radius)) casters_.push_back(&it);
+
+  // The map only changes when the sun, its box or a caster does: while
+  // nothing moves (a frozen world behind a menu) the last one still holds.
+  std::vector<float>& key = shadowKeyScratch_;
+  key.assign(&lightViewProjection[0][0], &lightViewProjection[0][0] + 16);
+  for (const Item* it : casters_) {
+    key.push_back(static_cast<float>(it->mesh));
+    key.insert(key.end(), &it->model[0][0], &it->model[0][0] + 16);
+  }
+  if (key == shadowKey_) return;
+  std::swap(shadowKey_, shadowKeyScratch_);
+
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_.get());
   glViewport(0, 0, kShadowMapSize, kShadowMapSize);
   glDepthMask(GL_TRUE);
@@ -346,16 +366,9 @@ void MeshPass::renderShadowMap(const View& mainView) {
   glPolygonOffset(2.0f, 4.0f);
   glUseProgram(depth_.get());
   glUniformMatrix4fv(depthViewProjection_, 1, GL_FALSE, &lightViewProjection[0][0]);
-  View lightView;
-  lightView.view = viewMatrix(eye, lightRotation);
-  lightView.projection = orthographic(kShadowHalfSize, kShadowHalfSize, 0, kShadowDepth);
-  lightView.nearClip = 0;
-  lightView.farClip = kShadowDepth;
-  for (const Item& it : items_) {
-    if (!it.castShadows) continue;
-    if (!sphereVisible(lightView, it.centre, it.radius)) continue;
-    glUniformMatrix4fv(depthModel_, 1, GL_FALSE, &it.model[0][0]);
-    const Mesh& m = meshes_[static_cast<size_t>(it.mesh)];
+  for (const Item* it : casters_) {
+    glUniformMatrix4fv(depthModel_, 1, GL_FALSE, &it->model[0][0]);
+    const Mesh& m = meshes_[static_cast<size_t>(it->mesh)];
     glBindVertexArray(m.vao.get());
     glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr);
     ++drawCalls_;

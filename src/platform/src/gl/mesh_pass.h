@@ -80,7 +80,10 @@ class MeshPass {
 
   BodyPoses bodyPoses_;
   std::vector<Item> items_;
-  std::vector<const Item*> opaque_, transparent_;
+  std::vector<const Item*> opaque_, transparent_, casters_;
+  // What the shadow map was last rendered from: the sun's matrix, then each
+  // caster's mesh and model matrix.
+  std::vector<float> shadowKey_, shadowKeyScratch_;
   LightUniforms lights_;
   glm::mat4 shadowMatrix_{1.0f};
   int shadowMode_ = 0;  // 0 none, 1 hard, 2 soft

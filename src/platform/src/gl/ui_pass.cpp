@@ -42,6 +42,7 @@ void main() { fragColor = vColor * texture(uTexture, vUv); }
 // Baked font sizes in pixels; a text picks the smallest that is not much
 // smaller than it needs, so glyphs are mostly shrunk, not blown up.
 constexpr float kFontSizes[] = {14, 22, 34, 52, 80};
+static_assert(std::size(kFontSizes) == 5);
 
 // Latin with its supplements and the common punctuation (dashes, quotes, ellipsis).
 const ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2010, 0x205E, 0x20AC, 0x20AC, 0};
@@ -73,35 +74,25 @@ UiPass::UiPass(const std::filesystem::path& fontFile, ImageCache& images) : imag
   io.BackendRendererName = "vandel-gl";
   io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
 
+  fontFile_ = fontFile;
   std::error_code ec;
-  if (std::filesystem::exists(fontFile, ec)) {
-    for (float size : kFontSizes) {
-      ImFontConfig cfg;
-      cfg.OversampleH = 2;
-      cfg.OversampleV = 1;
-      if (ImFont* f = io.Fonts->AddFontFromFileTTF(fontFile.string().c_str(), size, &cfg, kGlyphRanges))
-        fonts_.push_back(f);
-    }
-  }
-  if (fonts_.empty()) {
+  fontFileReadable_ = std::filesystem::exists(fontFile, ec);
+  if (!fontFileReadable_)
     log::warning("the UI font " + fontFile.string() + " cannot be read; texts use the built-in pixel font");
-    fonts_.push_back(io.Fonts->AddFontDefault());
-  }
-  unsigned char* pixels = nullptr;
-  int w = 0, h = 0;
-  io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
   GLuint id = 0;
   glGenTextures(1, &id);
   fontTexture_.reset(id);
+  // The glyphs are coverage only: one channel, shown as white with that alpha.
   glBindTexture(GL_TEXTURE_2D, id);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
   io.Fonts->SetTexID(textureId(id));
-  io.Fonts->ClearTexData();
 
   glGenVertexArrays(1, &id);
   vao_.reset(id);
@@ -116,10 +107,78 @@ UiPass::~UiPass() {
   if (context_) ImGui::DestroyContext(context_);
 }
 
+namespace {
+
+// The baked size that a text of `pixelSize` pixels is drawn from: the
+// smallest that is not much smaller than it, else the largest.
+size_t fontIndexFor(float pixelSize) {
+  for (size_t i = 0; i < std::size(kFontSizes); ++i)
+    if (kFontSizes[i] >= pixelSize * 0.9f) return i;
+  return std::size(kFontSizes) - 1;
+}
+
+// Pixels per canvas unit along the rectangle's x axis: glyphs are rasterised
+// at the size they will have on screen.
+float textScale(const ui_detail::Frame& frame) {
+  return std::max(std::hypot(frame.toScreen.x.x, frame.toScreen.x.y), 1e-4f);
+}
+
+}  // namespace
+
 ImFont* UiPass::fontFor(float pixelSize) const {
-  for (ImFont* f : fonts_)
-    if (f->FontSize >= pixelSize * 0.9f) return f;
-  return fonts_.back();
+  if (fallbackFont_) return fallbackFont_;
+  const size_t want = fontIndexFor(pixelSize);
+  if (fonts_[want]) return fonts_[want];
+  // Not baked (only before the check of this frame's texts): the nearest.
+  for (size_t d = 1; d < kFontSizeCount; ++d) {
+    if (want + d < kFontSizeCount && fonts_[want + d]) return fonts_[want + d];
+    if (want >= d && fonts_[want - d]) return fonts_[want - d];
+  }
+  return nullptr;
+}
+
+void UiPass::addFontsUsed(const std::vector<SceneObject*>& objects, bool activeOnly, FontSet& needed) {
+  for (const SceneObject* o : objects)
+    for (const auto& c : o->components()) {
+      const auto* text = dynamic_cast<const UiText*>(c.get());
+      if (!text || (activeOnly && !text->isActiveAndEnabled())) continue;
+      if (text->text.empty() && activeOnly) continue;
+      if (!(text->fontSize > 0)) continue;
+      needed[fontIndexFor(text->fontSize * textScale(ui_detail::frameOfObject(*o)))] = true;
+    }
+}
+
+void UiPass::bakeFonts(const FontSet& wanted) {
+  ImGuiIO& io = ImGui::GetIO();
+  io.Fonts->Clear();
+  fonts_.fill(nullptr);
+  fallbackFont_ = nullptr;
+  FontSet bake = wanted;
+  // ImGui needs one font even when no text shows; the smallest is cheapest.
+  if (std::find(bake.begin(), bake.end(), true) == bake.end()) bake[0] = true;
+  if (fontFileReadable_) {
+    for (size_t i = 0; i < kFontSizeCount; ++i) {
+      if (!bake[i]) continue;
+      ImFontConfig cfg;
+      cfg.OversampleH = 2;
+      cfg.OversampleV = 1;
+      fonts_[i] = io.Fonts->AddFontFromFileTTF(fontFile_.string().c_str(), kFontSizes[i], &cfg, kGlyphRanges);
+    }
+  }
+  if (std::find_if(fonts_.begin(), fonts_.end(), [](ImFont* f) { return f != nullptr; }) == fonts_.end()) {
+    if (fontFileReadable_) log::warning("the UI font " + fontFile_.string() + " cannot be read; texts use the built-in pixel font");
+    fontFileReadable_ = false;
+    fallbackFont_ = io.Fonts->AddFontDefault();
+  }
+  baked_ = bake;
+  unsigned char* pixels = nullptr;
+  int w = 0, h = 0;
+  io.Fonts->GetTexDataAsAlpha8(&pixels, &w, &h);
+  glBindTexture(GL_TEXTURE_2D, fontTexture_.get());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+  io.Fonts->SetTexID(textureId(fontTexture_.get()));
+  io.Fonts->ClearTexData();
 }
 
 namespace {
@@ -133,6 +192,13 @@ void collect(SceneObject& o, std::vector<SceneObject*>& out) {
   for (size_t i = 0; i < t.childCount(); ++i) collect(t.child(i).object(), out);
 }
 
+// Every object under `o` (and `o`), switched off or not.
+void collectAll(SceneObject& o, std::vector<SceneObject*>& out) {
+  out.push_back(&o);
+  Transform& t = o.transform();
+  for (size_t i = 0; i < t.childCount(); ++i) collectAll(t.child(i).object(), out);
+}
+
 }  // namespace
 
 void UiPass::build(World& world, int width, int height, const Vec2* pointer, const ImageLookup& renderImages) {
@@ -142,28 +208,51 @@ void UiPass::build(World& world, int width, int height, const Vec2* pointer, con
   ImGuiContext* previous = ImGui::GetCurrentContext();
   ImGui::SetCurrentContext(context_);
   ImGuiIO& io = ImGui::GetIO();
-  io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
-  io.DeltaTime = 1.0f / 60.0f;
-  ImGui::NewFrame();
 
+  // What this frame shows: the overlay's elements and every world canvas's.
   const UiSystem* ui = world.system<UiSystem>();
-  if (ui) {
-    ImDrawList& list = *ImGui::GetBackgroundDrawList();
-    list.PushClipRect(ImVec2(-1e6f, -1e6f), ImVec2(1e6f, 1e6f), false);
-    const SceneObject* hovered = pointer ? ui->pressTargetAt(*pointer) : nullptr;
-    const std::vector<SceneObject*> objects = ui->drawList();
-    drawElements({&list, true, static_cast<float>(height)}, objects, hovered, renderImages);
-    list.PopClipRect();
-  }
-
+  const std::vector<SceneObject*> overlay = ui ? ui->drawList() : std::vector<SceneObject*>{};
   worldCount_ = 0;
   for (Canvas* c : world.findAll<Canvas>()) {
     if (c->isOverlay() || !c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
     if (worldCount_ == worldCanvases_.size())
-      worldCanvases_.push_back({glm::mat4(1.0f), std::make_unique<ImDrawList>(ImGui::GetDrawListSharedData())});
+      worldCanvases_.push_back({glm::mat4(1.0f), std::make_unique<ImDrawList>(ImGui::GetDrawListSharedData()), {}});
     WorldCanvas& wc = worldCanvases_[worldCount_++];
     const Transform& t = c->transform();
     wc.model = modelMatrix(t.position(), t.rotation(), t.lossyScale());
+    wc.objects.clear();
+    collect(c->object(), wc.objects);
+  }
+
+  // Glyph sizes: at the first frame those of every text in the scene, so
+  // that opening a panel later bakes nothing; then any that a text shown
+  // now needs and that is not baked yet.
+  FontSet needed = baked_;
+  if (!sceneFontsBaked_) {
+    std::vector<SceneObject*> all;
+    for (SceneObject* root : world.roots()) collectAll(*root, all);
+    addFontsUsed(all, false, needed);
+    sceneFontsBaked_ = true;
+  }
+  addFontsUsed(overlay, true, needed);
+  for (size_t i = 0; i < worldCount_; ++i) addFontsUsed(worldCanvases_[i].objects, true, needed);
+  const bool nothingBaked = !fallbackFont_ && std::none_of(fonts_.begin(), fonts_.end(), [](ImFont* f) { return f; });
+  if (needed != baked_ || nothingBaked) bakeFonts(needed);
+
+  io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
+  io.DeltaTime = 1.0f / 60.0f;
+  ImGui::NewFrame();
+
+  if (ui) {
+    ImDrawList& list = *ImGui::GetBackgroundDrawList();
+    list.PushClipRect(ImVec2(-1e6f, -1e6f), ImVec2(1e6f, 1e6f), false);
+    const SceneObject* hovered = pointer ? ui->pressTargetAt(*pointer) : nullptr;
+    drawElements({&list, true, static_cast<float>(height)}, overlay, hovered, renderImages);
+    list.PopClipRect();
+  }
+
+  for (size_t i = 0; i < worldCount_; ++i) {
+    WorldCanvas& wc = worldCanvases_[i];
     ImDrawList& list = *wc.list;
     list._ResetForNewFrame();
     // Square corners (the anti-aliased fringe assumes ImGui's downward y);
@@ -171,9 +260,7 @@ void UiPass::build(World& world, int width, int height, const Vec2* pointer, con
     list.Flags = ImDrawListFlags_AllowVtxOffset;
     list.PushClipRect(ImVec2(-1e6f, -1e6f), ImVec2(1e6f, 1e6f), false);
     list.PushTextureID(io.Fonts->TexID);
-    std::vector<SceneObject*> objects;
-    collect(c->object(), objects);
-    drawElements({&list, false, 0}, objects, nullptr, renderImages);
+    drawElements({&list, false, 0}, wc.objects, nullptr, renderImages);
     list.PopTextureID();
     list.PopClipRect();
   }
@@ -230,9 +317,7 @@ void UiPass::drawText(const Target& t, const SceneObject& o, const UiText& text)
   ImDrawList& list = *t.list;
   if (text.text.empty() || !(text.fontSize > 0)) return;
   const ui_detail::Frame frame = ui_detail::frameOfObject(o);
-  // Pixels per local unit along the rectangle's x axis: glyphs are rasterised
-  // at the size they will have on screen.
-  const float scale = std::max(std::hypot(frame.toScreen.x.x, frame.toScreen.x.y), 1e-4f);
+  const float scale = textScale(frame);
   const float px = text.fontSize * scale;
   ImFont* font = fontFor(px);
   const float glyphScale = px / font->FontSize;

@@ -8,12 +8,16 @@
 // fillAmount shows the left part. A button tints the image on its own object
 // with its normal, highlighted (pointer over it), pressed or disabled colour.
 // Texts use DejaVu Sans, wrap at their rectangle's width and align by line.
+// Glyphs come from a few baked sizes; only those that the scene's texts use
+// are baked (all of the scene's texts, shown or hidden, when the first frame
+// is laid out; a size that a later text needs is added when it first shows).
 //
 // World-space canvases are drawn into the 3D view of every camera, their
 // layout plane carried by the canvas object's transform, unlit, blended and
 // depth-tested, seen from both sides.
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -76,7 +80,10 @@ class UiPass {
   struct WorldCanvas {
     glm::mat4 model{1.0f};
     std::unique_ptr<ImDrawList> list;
+    std::vector<SceneObject*> objects;
   };
+  static constexpr size_t kFontSizeCount = 5;
+  using FontSet = std::array<bool, kFontSizeCount>;
 
   void drawElements(const Target& t, const std::vector<SceneObject*>& objects,
                     const SceneObject* hovered, const ImageLookup& renderImages);
@@ -84,11 +91,20 @@ class UiPass {
                  const ImageLookup& renderImages);
   void drawText(const Target& t, const SceneObject& o, const UiText& text);
   ImFont* fontFor(float pixelSize) const;
+  // Adds to `needed` the baked sizes that the texts among `objects` use.
+  static void addFontsUsed(const std::vector<SceneObject*>& objects, bool activeOnly, FontSet& needed);
+  // Bakes the sizes of `wanted` (the ImGui context must be current).
+  void bakeFonts(const FontSet& wanted);
   void renderList(const ImDrawList& list, bool scissor);
 
   ImageCache& images_;
   ImGuiContext* context_ = nullptr;
-  std::vector<ImFont*> fonts_;  // ascending size
+  std::filesystem::path fontFile_;
+  bool fontFileReadable_ = false;
+  std::array<ImFont*, kFontSizeCount> fonts_{};  // by baked size, null where not baked
+  ImFont* fallbackFont_ = nullptr;               // ImGui's own, without the font file
+  FontSet baked_{};
+  bool sceneFontsBaked_ = false;  // every text of the scene has been looked at
   Texture fontTexture_;
   Program program_;
   VertexArray vao_;

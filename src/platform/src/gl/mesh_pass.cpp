@@ -48,7 +48,7 @@ uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform int uShadowMode;
 uniform sampler2DShadow uShadowMap;
-uniform vec2 uShadowTexel;
+uniform vec2 uShadowSpread;
 uniform vec3 uCameraPosition;
 uniform int uLightCount;
 uniform vec4 uLightPositionRange[8];
@@ -62,10 +62,10 @@ float sunShadow() {
   vec3 p = vShadow.xyz / vShadow.w;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   // Each tap already blends the four nearest depth tests; soft shadows
-  // spread four taps over a few texels for a wider penumbra.
+  // spread four taps around the point for a wider penumbra.
   if (uShadowMode == 1) return texture(uShadowMap, p);
-  vec3 dx = vec3(uShadowTexel.x * 1.25, 0.0, 0.0);
-  vec3 dy = vec3(0.0, uShadowTexel.y * 1.25, 0.0);
+  vec3 dx = vec3(uShadowSpread.x, 0.0, 0.0);
+  vec3 dy = vec3(0.0, uShadowSpread.y, 0.0);
   return 0.25 * (texture(uShadowMap, p - dx - dy) + texture(uShadowMap, p + dx - dy) +
                  texture(uShadowMap, p - dx + dy) + texture(uShadowMap, p + dx + dy));
 }
@@ -133,6 +133,8 @@ void main() {}
 // Half the sun's shadow box in metres, and how far it reaches toward the sun.
 constexpr float kShadowHalfSize = 45;
 constexpr float kShadowDepth = 400;
+// How far (metres) from the shaded point the soft shadow's taps lie.
+constexpr float kSoftShadowSpread = 0.055f;
 // Bounding radius (metres) above which a mesh is drawn after the others.
 constexpr float kLargeRadius = 20;
 // Exponential fog per metre.
@@ -185,7 +187,7 @@ MeshPass::MeshPass() {
   u_.sunColor = glGetUniformLocation(p, "uSunColor");
   u_.shadowMode = glGetUniformLocation(p, "uShadowMode");
   u_.shadowMap = glGetUniformLocation(p, "uShadowMap");
-  u_.shadowTexel = glGetUniformLocation(p, "uShadowTexel");
+  u_.shadowSpread = glGetUniformLocation(p, "uShadowSpread");
   u_.cameraPosition = glGetUniformLocation(p, "uCameraPosition");
   u_.lightCount = glGetUniformLocation(p, "uLightCount");
   u_.lightPositionRange = glGetUniformLocation(p, "uLightPositionRange");
@@ -426,7 +428,8 @@ void MeshPass::drawItems(const View& view, Color fogColor, const std::vector<con
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadowMap_.get());
   glUniform1i(u_.shadowMap, 0);
-  glUniform2f(u_.shadowTexel, 1.0f / kShadowMapSize, 1.0f / kShadowMapSize);
+  const float spread = kSoftShadowSpread / (2 * kShadowHalfSize);
+  glUniform2f(u_.shadowSpread, spread, spread);
   glUniform3f(u_.cameraPosition, view.position.x, view.position.y, view.position.z);
   glUniform1i(u_.lightCount, lights_.count);
   glUniform4fv(u_.lightPositionRange, kMaxLights, lights_.positionRange.data());

@@ -26,7 +26,9 @@ namespace plat::gl {
 class MeshPass {
  public:
   static constexpr int kMaxLights = 8;
-  static constexpr int kShadowMapSize = 2048;
+  // Texels along each side of the sun's shadow map: about 9 cm each over
+  // the 90 m box it covers.
+  static constexpr int kShadowMapSize = 1024;
 
   MeshPass();
   bool ok() const { return ok_; }
@@ -95,7 +97,7 @@ class MeshPass {
   // Uniform locations of the lit program.
   struct {
     GLint model, normalMatrix, viewProjection, shadowMatrix, color, emission, gloss, ambient, sunDirection,
-        sunColor, shadowMode, shadowMap, shadowTexel, cameraPosition, lightCount, lightPositionRange,
+        sunColor, shadowMode, shadowMap, shadowSpread, cameraPosition, lightCount, lightPositionRange,
         lightColorType, lightDirectionCos, fogColor, fogDensity;
   } u_{};
   GLint depthModel_ = -1, depthViewProjection_ = -1;

@@ -44,8 +44,34 @@ void main() { fragColor = vColor * texture(uTexture, vUv); }
 constexpr float kFontSizes[] = {14, 22, 34, 52, 80};
 static_assert(std::size(kFontSizes) == 5);
 
-// Latin with its supplements and the common punctuation (dashes, quotes, ellipsis).
-const ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2010, 0x205E, 0x20AC, 0x20AC, 0};
+// Always baked: ASCII and Latin-1 (what texts written while the game runs,
+// numbers and Portuguese words, are made of). Other characters are baked
+// when a text of the scene has them.
+constexpr unsigned kFirstChar = 0x20, kLastLatin1 = 0xFF;
+static_assert(sizeof(ImWchar) == sizeof(unsigned short), "glyph ranges are kept as 16-bit code points");
+
+// The code points of UTF-8 text (a broken sequence gives U+FFFD).
+template <class F>
+void forEachCodePoint(std::string_view s, F&& f) {
+  for (size_t i = 0; i < s.size();) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    const int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
+    if (extra < 0 || i + static_cast<size_t>(extra) >= s.size()) {
+      f(0xFFFDu);
+      ++i;
+      continue;
+    }
+    unsigned c = extra == 0 ? b : b & (0x3Fu >> extra);
+    bool ok = true;
+    for (int k = 1; k <= extra; ++k) {
+      const auto n = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
+      ok = ok && (n >> 6) == 2;
+      c = c << 6 | (n & 0x3Fu);
+    }
+    f(ok ? c : 0xFFFDu);
+    i += ok ? static_cast<size_t>(extra) + 1 : 1;
+  }
+}
 
 ImU32 packColor(Color c) {
   auto channel = [](float v) { return static_cast<ImU32>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
@@ -137,32 +163,49 @@ ImFont* UiPass::fontFor(float pixelSize) const {
   return nullptr;
 }
 
-void UiPass::addFontsUsed(const std::vector<SceneObject*>& objects, bool activeOnly, FontSet& needed) {
+void UiPass::addGlyphsUsed(const std::vector<SceneObject*>& objects, bool activeOnly, GlyphNeeds& needed) {
   for (const SceneObject* o : objects)
     for (const auto& c : o->components()) {
       const auto* text = dynamic_cast<const UiText*>(c.get());
       if (!text || (activeOnly && !text->isActiveAndEnabled())) continue;
-      if (text->text.empty() && activeOnly) continue;
       if (!(text->fontSize > 0)) continue;
-      needed[fontIndexFor(text->fontSize * textScale(ui_detail::frameOfObject(*o)))] = true;
+      needed.sizes[fontIndexFor(text->fontSize * textScale(ui_detail::frameOfObject(*o)))] = true;
+      forEachCodePoint(text->text, [&](unsigned cp) {
+        // ImGui's glyphs are 16-bit; beyond that its fallback glyph shows.
+        if (cp <= kLastLatin1 || cp > 0xFFFF) return;
+        auto at = std::lower_bound(needed.extraChars.begin(), needed.extraChars.end(), cp);
+        if (at == needed.extraChars.end() || *at != cp) needed.extraChars.insert(at, cp);
+      });
     }
 }
 
-void UiPass::bakeFonts(const FontSet& wanted) {
+void UiPass::bakeFonts(const GlyphNeeds& wanted) {
   ImGuiIO& io = ImGui::GetIO();
   io.Fonts->Clear();
   fonts_.fill(nullptr);
   fallbackFont_ = nullptr;
-  FontSet bake = wanted;
+  GlyphNeeds bake = wanted;
   // ImGui needs one font even when no text shows; the smallest is cheapest.
-  if (std::find(bake.begin(), bake.end(), true) == bake.end()) bake[0] = true;
+  if (std::find(bake.sizes.begin(), bake.sizes.end(), true) == bake.sizes.end()) bake.sizes[0] = true;
+  glyphRanges_ = {kFirstChar, kLastLatin1};
+  for (unsigned c : bake.extraChars) {
+    if (glyphRanges_.back() + 1u == c) {
+      glyphRanges_.back() = static_cast<unsigned short>(c);
+    } else {
+      glyphRanges_.push_back(static_cast<unsigned short>(c));
+      glyphRanges_.push_back(static_cast<unsigned short>(c));
+    }
+  }
+  glyphRanges_.push_back(0);
   if (fontFileReadable_) {
     for (size_t i = 0; i < kFontSizeCount; ++i) {
-      if (!bake[i]) continue;
+      if (!bake.sizes[i]) continue;
+      // Glyphs are drawn at or a little below their baked size, where the
+      // linear filter already blends them: no oversampling.
       ImFontConfig cfg;
-      cfg.OversampleH = 2;
+      cfg.OversampleH = 1;
       cfg.OversampleV = 1;
-      fonts_[i] = io.Fonts->AddFontFromFileTTF(fontFile_.string().c_str(), kFontSizes[i], &cfg, kGlyphRanges);
+      fonts_[i] = io.Fonts->AddFontFromFileTTF(fontFile_.string().c_str(), kFontSizes[i], &cfg, reinterpret_cast<const ImWchar*>(glyphRanges_.data()));
     }
   }
   if (std::find_if(fonts_.begin(), fonts_.end(), [](ImFont* f) { return f != nullptr; }) == fonts_.end()) {
@@ -227,15 +270,15 @@ void UiPass::build(World& world, int width, int height, const Vec2* pointer, con
   // Glyph sizes: at the first frame those of every text in the scene, so
   // that opening a panel later bakes nothing; then any that a text shown
   // now needs and that is not baked yet.
-  FontSet needed = baked_;
+  GlyphNeeds needed = baked_;
   if (!sceneFontsBaked_) {
     std::vector<SceneObject*> all;
     for (SceneObject* root : world.roots()) collectAll(*root, all);
-    addFontsUsed(all, false, needed);
+    addGlyphsUsed(all, false, needed);
     sceneFontsBaked_ = true;
   }
-  addFontsUsed(overlay, true, needed);
-  for (size_t i = 0; i < worldCount_; ++i) addFontsUsed(worldCanvases_[i].objects, true, needed);
+  addGlyphsUsed(overlay, true, needed);
+  for (size_t i = 0; i < worldCount_; ++i) addGlyphsUsed(worldCanvases_[i].objects, true, needed);
   const bool nothingBaked = !fallbackFont_ && std::none_of(fonts_.begin(), fonts_.end(), [](ImFont* f) { return f; });
   if (needed != baked_ || nothingBaked) bakeFonts(needed);
 

@@ -83,7 +83,13 @@ class UiPass {
     std::vector<SceneObject*> objects;
   };
   static constexpr size_t kFontSizeCount = 5;
-  using FontSet = std::array<bool, kFontSizeCount>;
+  // What the texts need of the font atlas: baked sizes, and the characters
+  // beyond Latin-1 (which is always baked) in ascending order.
+  struct GlyphNeeds {
+    std::array<bool, kFontSizeCount> sizes{};
+    std::vector<unsigned> extraChars;
+    bool operator==(const GlyphNeeds&) const = default;
+  };
 
   void drawElements(const Target& t, const std::vector<SceneObject*>& objects,
                     const SceneObject* hovered, const ImageLookup& renderImages);
@@ -91,10 +97,11 @@ class UiPass {
                  const ImageLookup& renderImages);
   void drawText(const Target& t, const SceneObject& o, const UiText& text);
   ImFont* fontFor(float pixelSize) const;
-  // Adds to `needed` the baked sizes that the texts among `objects` use.
-  static void addFontsUsed(const std::vector<SceneObject*>& objects, bool activeOnly, FontSet& needed);
-  // Bakes the sizes of `wanted` (the ImGui context must be current).
-  void bakeFonts(const FontSet& wanted);
+  // Adds to `needed` the sizes and characters that the texts among `objects`
+  // use (only those shown, with `activeOnly`).
+  static void addGlyphsUsed(const std::vector<SceneObject*>& objects, bool activeOnly, GlyphNeeds& needed);
+  // Bakes the atlas for `wanted` (the ImGui context must be current).
+  void bakeFonts(const GlyphNeeds& wanted);
   void renderList(const ImDrawList& list, bool scissor);
 
   ImageCache& images_;
@@ -103,7 +110,8 @@ class UiPass {
   bool fontFileReadable_ = false;
   std::array<ImFont*, kFontSizeCount> fonts_{};  // by baked size, null where not baked
   ImFont* fallbackFont_ = nullptr;               // ImGui's own, without the font file
-  FontSet baked_{};
+  GlyphNeeds baked_;
+  std::vector<unsigned short> glyphRanges_;  // ImGui's pairs for the baked characters
   bool sceneFontsBaked_ = false;  // every text of the scene has been looked at
   Texture fontTexture_;
   Program program_;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/engine.h"
+#include "platform/reflect.h"
 #include "platform/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -304,6 +305,51 @@ TEST(GameWindow, TheVehicleScreenDrawsThePictureOfTheVehicleOnScreen) {
     for (int x = left; x < left + width; ++x)
       if (const Rgb c = shot.at(x, y); c.b > c.r + 60 && c.b > c.g + 30) ++blue;
   EXPECT_GT(blue, 400) << "blue body pixels in the picture";
+}
+
+// Base 01's main menu stands over the bare world: the first frames, with the
+// menu up, look exactly as they do when the scene's in-game display (the "UI"
+// canvas: joysticks, buttons, HUD, radar, minimap, briefing) is switched off
+// in the file; once JOGAR starts the match, that display is drawn.
+TEST(GameWindow, Base01sMainMenuDrawsNoInGameControlUnderIt) {
+  if (!haveDisplay()) GTEST_SKIP() << "no display (DISPLAY or WAYLAND_DISPLAY) to open a window on";
+  plat_test::TempFolder t;
+  const fs::path scene = plat::assetDir() / "scenes" / "base01.json";
+  plat::Json bare = plat::Json::parse(plat_test::readFile(scene));
+  int switchedOff = 0;
+  for (plat::Json& o : bare["objects"])
+    if (o["name"] == "UI") o["active"] = false, ++switchedOff;
+  ASSERT_EQ(switchedOff, 1);
+  plat_test::writeFile(t / "bare.json", bare.dump());
+  plat_test::writeFile(t / "play.txt", "0 click MenuCanvas/MainMenu/Jogar\n");
+  auto shoot = [&](const std::string& args, const fs::path& png) {
+    const int rc = runGame(kWindowEnv, args + " --size 640x360 --frames 3 --screenshot " + png.string(), t / "out.txt");
+    EXPECT_EQ(rc, 0) << plat_test::readFile(t / "out.txt");
+  };
+  shoot("--scene " + scene.string(), t / "menu.png");
+  shoot("--scene " + (t / "bare.json").string(), t / "bare.png");
+  shoot("--scene " + scene.string() + " --input " + (t / "play.txt").string(), t / "match.png");
+  Screenshot menu(t / "menu.png"), without(t / "bare.png"), match(t / "match.png");
+  ASSERT_TRUE(menu.ok() && without.ok() && match.ok());
+
+  int differing = 0;
+  for (int y = 0; y < menu.height(); ++y)
+    for (int x = 0; x < menu.width(); ++x) {
+      const Rgb a = menu.at(x, y), b = without.at(x, y);
+      if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 6) ++differing;
+    }
+  EXPECT_EQ(differing, 0) << "pixels of the menu screen that the in-game display changes";
+  // The menu itself is there: its blue JOGAR button in the middle.
+  const Rgb jogar = menu.mean(300, 120, 340, 150);
+  EXPECT_GT(jogar.b, jogar.r + 80) << str(jogar);
+
+  // In the match the red fire button shows at the bottom right (its centre
+  // 180 px from the right edge and 65 px from the bottom at this size), where
+  // the menu showed none.
+  const Rgb fire = match.mean(450, 285, 470, 305);
+  EXPECT_GT(fire.r, fire.g + 80) << str(fire);
+  const Rgb before = menu.mean(450, 285, 470, 305);
+  EXPECT_LT(before.r, before.g + 20) << str(before);
 }
 
 TEST(GameWindow, WithoutADisplayTheGameRefusesToStartAndSaysWhy) {

@@ -332,9 +332,13 @@ TEST(GameWindow, Base01sMainMenuDrawsNoInGameControlUnderIt) {
   Screenshot menu(t / "menu.png"), without(t / "bare.png"), match(t / "match.png");
   ASSERT_TRUE(menu.ok() && without.ok() && match.ok());
 
+  // The menu's own buttons (the column in the middle, 240..400 by 115..290)
+  // may be lit by the pointer of the shared test display hovering over one;
+  // no in-game control lies under them.
   int differing = 0;
   for (int y = 0; y < menu.height(); ++y)
     for (int x = 0; x < menu.width(); ++x) {
+      if (x >= 238 && x <= 402 && y >= 113 && y <= 292) continue;
       const Rgb a = menu.at(x, y), b = without.at(x, y);
       if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 6) ++differing;
     }

@@ -720,8 +720,9 @@ def with_radar_and_minimap(scene):
     player or the current vehicle into the render image "MiniMap", shown by a
     UiImage of the screen's proportions so the picture is not squashed.
 
-    The mission panel starts hidden in the middle of the screen; the mission
-    button and the panel's close button both call the same toggle."""
+    The mission panel starts shown, in the strip of sky at the top centre;
+    the mission button and the panel's close button both call the same toggle.
+    """
     canvas = next(o for o in scene["objects"] if o["name"] == "UI")
     top_right = [1, 1]
     centre = [0.5, 0.5]

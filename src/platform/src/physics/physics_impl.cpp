@@ -42,6 +42,55 @@ bool combineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, i
   return false;
 }
 
+bool isBody(const btCollisionObject* o) {
+  auto* tag = static_cast<const ObjectTag*>(o->getUserPointer());
+  return tag && tag->kind == TagKind::Body;
+}
+
+bool isDirectBody(const btCollisionObject* o) {
+  auto* tag = static_cast<const ObjectTag*>(o->getUserPointer());
+  return tag && tag->kind == TagKind::Body && tag->body && !tag->body->compound;
+}
+
+// The narrow phase of one broadphase pair. A body whose shape is its one
+// collider's own meets the world exactly as it would as a compound's only
+// child: it is tested only while its shape's bounds overlap the other
+// side's (otherwise the pair's contact points are dropped), and it comes
+// first in the pair against anything that is not a body. So a body that
+// arrives a hair short of a surface meets it in the next step with its full
+// bounce rather than being eased onto it, and contacts are generated from
+// the same side as before.
+void orderedNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (!dispatcher.needsCollision(a, b)) return;
+  if (isDirectBody(a) || isDirectBody(b)) {
+    btVector3 aMin, aMax, bMin, bMax;
+    a->getCollisionShape()->getAabb(a->getWorldTransform(), aMin, aMax);
+    b->getCollisionShape()->getAabb(b->getWorldTransform(), bMin, bMax);
+    if (!TestAabbAgainstAabb2(aMin, aMax, bMin, bMax)) {
+      if (pair.m_algorithm) {
+        pair.m_algorithm->~btCollisionAlgorithm();
+        dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
+        pair.m_algorithm = nullptr;
+      }
+      return;
+    }
+  }
+  if (isBody(b) && !isBody(a)) std::swap(a, b);
+  btCollisionObjectWrapper w0(nullptr, a->getCollisionShape(), a, a->getWorldTransform(), -1, -1);
+  btCollisionObjectWrapper w1(nullptr, b->getCollisionShape(), b, b->getWorldTransform(), -1, -1);
+  if (!pair.m_algorithm) pair.m_algorithm = dispatcher.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+  if (!pair.m_algorithm) return;
+  btManifoldResult result(&w0, &w1);
+  if (info.m_dispatchFunc == btDispatcherInfo::DISPATCH_DISCRETE) {
+    pair.m_algorithm->processCollision(&w0, &w1, info, &result);
+  } else {
+    const btScalar toi = pair.m_algorithm->calculateTimeOfImpact(a, b, info, &result);
+    if (info.m_timeOfImpact > toi) info.m_timeOfImpact = toi;
+  }
+}
+
 // Bodies below these speeds for two seconds fall asleep; lower than the
 // library's defaults so that slow sliding is not frozen.
 constexpr float kSleepLinear = 0.05f;   // m/s
@@ -81,6 +130,7 @@ Impl::Impl(World& w) : world(w) {
   matrix.fill(kAllLayers);
   pairFilter.impl = this;
   dynamics.getPairCache()->setOverlapFilterCallback(&pairFilter);
+  dispatcher.setNearCallback(&orderedNearCallback);
   dynamics.setGravity(toBt(gravity));
   dynamics.setForceUpdateAllAabbs(true);
   gContactAddedCallback = &combineMaterials;
@@ -129,7 +179,7 @@ void Impl::addBody(RigidBody& comp) {
   comp.rec_ = &b;
   configureBody(b);
   addBodyToWorld(b);
-  bodies.push_back(std::move(rec));
+  b.self = bodies.insert(bodies.end(), std::move(rec));
   structureDirty = true;
 }
 
@@ -149,8 +199,7 @@ void Impl::removeBody(RigidBody& comp) {
     c->settled = false;
   }
   comp.rec_ = nullptr;
-  auto it = std::find_if(bodies.begin(), bodies.end(), [b](auto& p) { return p.get() == b; });
-  if (it != bodies.end()) bodies.erase(it);
+  bodies.erase(b->self);
   structureDirty = true;
 }
 
@@ -170,7 +219,7 @@ void Impl::addCollider(Collider& comp) {
   c.layer = comp.object().layer();
   comp.rec_ = &c;
   bySerial[c.serial] = &c;
-  colliders.push_back(std::move(rec));
+  c.self = colliders.insert(colliders.end(), std::move(rec));
   BodyRec* owner = (c.character || c.staticOnly) ? nullptr : findOwner(comp.object());
   attach(c, owner);
   structureDirty = true;
@@ -179,13 +228,13 @@ void Impl::addCollider(Collider& comp) {
 void Impl::removeCollider(Collider& comp) {
   ColliderRec* c = comp.rec_;
   if (!c) return;
-  dropPairs(c->serial);
+  // Its report pairs go with the next reports pass, which finds its serial
+  // gone (serials are never reused, so they can name nothing else).
   if (c->body && !c->trigger) c->body->graveyard.push_back(std::move(c->build));
   detach(*c);
   bySerial.erase(c->serial);
   comp.rec_ = nullptr;
-  auto it = std::find_if(colliders.begin(), colliders.end(), [c](auto& p) { return p.get() == c; });
-  if (it != colliders.end()) colliders.erase(it);
+  colliders.erase(c->self);
   structureDirty = true;
 }
 
@@ -220,11 +269,6 @@ void Impl::bodySettingsChanged(BodyRec& b) {
   if (was) removeBodyFromWorld(b);
   configureBody(b);
   if (was) addBodyToWorld(b);
-}
-
-void Impl::dropPairs(uint64_t serial) {
-  std::erase_if(touching, [serial](const PairKey& k) { return k.first == serial || k.second == serial; });
-  std::erase_if(overlapping, [serial](const PairKey& k) { return k.first == serial || k.second == serial; });
 }
 
 // --- Bullet objects ------------------------------------------------------------------------
@@ -311,7 +355,7 @@ btTransform Impl::relativeTo(const ColliderRec& c, const BodyRec& b) const {
 
 Pose Impl::objectPose(const BodyRec& b) const {
   if (!b.inWorld) return worldPose(b.comp->transform());
-  return toPose(b.rb->getWorldTransform() * b.com.inverse());
+  return toPose(b.rb->getWorldTransform() * b.comInv);
 }
 
 btTransform Impl::colliderWorld(const ColliderRec& c) const {
@@ -405,16 +449,13 @@ void Impl::rebuildShape(ColliderRec& c) {
   if (was) addOwnObject(c);
 }
 
-void Impl::rebuildBody(BodyRec& b) {
-  const Pose objPose = objectPose(b);
-  const bool was = b.inWorld;
-  removeBodyFromWorld(b);
-
-  // Mass spread over the solid colliders by volume (evenly when none has a
-  // volume); the inertia tensor about the centre of mass, diagonalised into
-  // the principal frame that becomes the Bullet body frame.
+// Mass spread over the solid colliders by volume (evenly when none has a
+// volume); the inertia tensor about the centre of mass, diagonalised into the
+// principal frame that becomes the Bullet body frame; the colliders' shapes
+// as children of a compound in that frame.
+void Impl::buildCompound(BodyRec& b, float mass, float floor) {
   const RigidBody& comp = *b.comp;
-  const float mass = std::max(comp.mass_, 1e-6f);
+  const size_t n = b.solids.size();
   float totalVolume = 0;
   for (ColliderRec* c : b.solids) totalVolume += c->build.volume;
   btVector3 c0 = toBt(comp.centerOfMass_.local);
@@ -424,7 +465,6 @@ void Impl::rebuildBody(BodyRec& b) {
       c0 += c->relative.getOrigin() * (totalVolume > 0 ? c->build.volume / totalVolume : 1.0f / b.solids.size());
   }
   btMatrix3x3 tensor(0, 0, 0, 0, 0, 0, 0, 0, 0);
-  const size_t n = b.solids.size();
   for (ColliderRec* c : b.solids) {
     const float mi = totalVolume > 0 ? mass * c->build.volume / totalVolume : mass / static_cast<float>(n);
     btVector3 li(0, 0, 0);
@@ -441,7 +481,6 @@ void Impl::rebuildBody(BodyRec& b) {
   if (n == 0) tensor = btMatrix3x3(0.1f * mass, 0, 0, 0, 0.1f * mass, 0, 0, 0, 0.1f * mass);
   btMatrix3x3 axes;
   tensor.diagonalize(axes, 1e-9f, 32);
-  const float floor = 1e-6f * mass;
   b.inertia = btVector3(std::max(tensor[0][0], floor), std::max(tensor[1][1], floor), std::max(tensor[2][2], floor));
   b.com = btTransform(axes, c0);
 
@@ -450,6 +489,32 @@ void Impl::rebuildBody(BodyRec& b) {
   for (ColliderRec* c : b.solids) compound->addChildShape(toMass * c->relative, c->build.shape.get());
   b.rb->setCollisionShape(compound.get());
   b.compound = std::move(compound);
+}
+
+void Impl::rebuildBody(BodyRec& b) {
+  const Pose objPose = objectPose(b);
+  const bool was = b.inWorld;
+  removeBodyFromWorld(b);
+
+  const RigidBody& comp = *b.comp;
+  const float mass = std::max(comp.mass_, 1e-6f);
+  const size_t n = b.solids.size();
+  const float floor = 1e-6f * mass;
+  if (n == 1 && comp.centerOfMass_.automatic) {
+    // One collider: the body is that collider's own shape, whose frame is
+    // already a principal frame about its centre (offset folded into the
+    // body frame), with no compound around it for the library to unwrap.
+    ColliderRec& c = *b.solids[0];
+    btVector3 li(0, 0, 0);
+    c.build.shape->calculateLocalInertia(mass, li);
+    b.inertia = btVector3(std::max(li.x(), floor), std::max(li.y(), floor), std::max(li.z(), floor));
+    b.com = c.relative;
+    b.rb->setCollisionShape(c.build.shape.get());
+    b.compound.reset();
+  } else {
+    buildCompound(b, mass, floor);
+  }
+  b.comInv = b.com.inverse();
   b.graveyard.clear();
 
   configureBody(b);
@@ -458,7 +523,7 @@ void Impl::rebuildBody(BodyRec& b) {
   b.ccdThreshold = b.ccdRadius = 0;
   if (n > 0) {
     btVector3 lo, hi;
-    b.compound->getAabb(btTransform::getIdentity(), lo, hi);
+    b.rb->getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
     const btVector3 half = (hi - lo) * 0.5f;
     const float smallest = std::min({half.x(), half.y(), half.z()});
     b.ccdThreshold = smallest;

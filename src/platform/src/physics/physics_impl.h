@@ -2,13 +2,14 @@
 // components to Bullet objects. Nothing here is visible to game code.
 //
 // Records:
-//   BodyRec      one per simulated RigidBody: a btRigidBody whose compound
-//                shape holds the body's solid colliders. The Bullet body frame
-//                is the mass frame (centre of mass, principal axes); `com`
-//                places it in the object's frame.
-//   ColliderRec  one per simulated Collider. A solid collider of a body is a
-//                child of the body's compound and has no Bullet object of its
-//                own; every other collider (static, trigger, character) owns
+//   BodyRec      one per simulated RigidBody: a btRigidBody whose shape is
+//                its one solid collider's own shape, or a compound of them
+//                all. The Bullet body frame is the mass frame (centre of
+//                mass, principal axes: with one collider, that collider's
+//                shape frame); `com` places it in the object's frame.
+//   ColliderRec  one per simulated Collider. A solid collider of a body is
+//                the body's shape or a child of its compound and has no
+//                Bullet object of its own; every other collider (static, trigger, character) owns
 //                a btCollisionObject. Triggers of a body follow it each step.
 // Every Bullet object's user pointer is an ObjectTag naming its record.
 //
@@ -21,7 +22,7 @@
 
 #include <array>
 #include <cstdint>
-#include <set>
+#include <list>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -85,18 +86,21 @@ struct ColliderRec {
   // whole parent chain otherwise.
   uint64_t sig = 0;
   int layer = 0;
+  std::list<std::unique_ptr<ColliderRec>>::iterator self;  // its place in Impl::colliders
 };
 
 struct BodyRec {
   Impl* impl = nullptr;
   RigidBody* comp = nullptr;
   uint64_t serial = 0;
-  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btCompoundShape> compound;  // null while the shape is one collider's own
   std::unique_ptr<btRigidBody> rb;
+  std::list<std::unique_ptr<BodyRec>>::iterator self;  // its place in Impl::bodies
   ObjectTag tag;
   std::vector<ColliderRec*> solids;    // compound children, in joining order
   std::vector<ColliderRec*> triggers;  // trigger volumes that follow the body
-  btTransform com = btTransform::getIdentity();  // mass frame in the object's frame
+  btTransform com = btTransform::getIdentity();     // mass frame in the object's frame
+  btTransform comInv = btTransform::getIdentity();  // com's inverse
   btVector3 inertia{0, 0, 0};                    // principal moments, kg·m²
   // Sweeps of fast bodies: past `ccdThreshold` metres in a step, a ball of
   // `ccdRadius` is swept along the step's path (the library's own sweep
@@ -105,9 +109,9 @@ struct BodyRec {
   uint64_t sig = 0;
   int layer = 0;
   bool inWorld = false;
-  bool dirty = true;  // compound and mass properties need a rebuild
-  // Shapes of colliders that left while the compound still points at them;
-  // freed by the next rebuild.
+  bool dirty = true;  // shape and mass properties need a rebuild
+  // Shapes of colliders that left while the body's shape still points at
+  // them; freed by the next rebuild.
   std::vector<ShapeBuild> graveyard;
 
   // Pending moves (RigidBody::movePosition / moveRotation).
@@ -122,7 +126,9 @@ struct BodyRec {
   int groundedWheels = 0;
   btVector3 stepStart{0, 0, 0};  // centre of mass at the step's start
 
-  Pose prev, curr;  // object pose after the previous and the last step
+  // Object pose after the previous and the last step; `curr` is also the
+  // pose game code reads between steps (kept by every write to the body).
+  Pose prev, curr;
 };
 
 struct WheelState {
@@ -161,6 +167,16 @@ struct SweepTouch {
   btVector3 normalTowardMover{0, 1, 0};
 };
 
+enum class ReportKind { TriggerExit, TriggerEntry, ContactBegin };
+
+struct ReportEvent {
+  ReportKind kind;
+  PairKey pair;
+  btVector3 point{0, 0, 0};
+  btVector3 normalTowardFirst{0, 0, 0};  // toward the collider with the lower serial
+  float distance = 0;                    // of the contact point it came from
+};
+
 class Impl {
  public:
   explicit Impl(World& world);
@@ -181,8 +197,10 @@ class Impl {
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
   } pairFilter;
 
-  std::vector<std::unique_ptr<BodyRec>> bodies;
-  std::vector<std::unique_ptr<ColliderRec>> colliders;
+  // In joining order, which every pass keeps; lists, so that leaving costs
+  // no search.
+  std::list<std::unique_ptr<BodyRec>> bodies;
+  std::list<std::unique_ptr<ColliderRec>> colliders;
   std::vector<WheelCollider*> wheels;
   std::unordered_map<uint64_t, ColliderRec*> bySerial;
   uint64_t nextSerial = 1;
@@ -194,10 +212,19 @@ class Impl {
   bool structureDirty = false;
   double lastStepTime = 0;
 
-  // Report state: the pairs touching / overlapping after the last step.
-  std::set<PairKey> touching;
-  std::set<PairKey> overlapping;
+  // Report state, kept from step to step in containers that keep their room:
+  // the pairs touching after the last step (with the pass that last saw
+  // them), the pairs overlapping a trigger (sorted), and scratch.
+  struct PairHash {
+    size_t operator()(const PairKey& k) const { return std::hash<uint64_t>()(k.first * 0x9E3779B97F4A7C15ull ^ k.second); }
+  };
+  std::unordered_map<PairKey, uint64_t, PairHash> touching;
+  std::vector<PairKey> overlapping;
+  uint64_t reportPass = 0;
   std::vector<SweepTouch> sweepTouches;  // of the step just taken
+  std::vector<ReportEvent> begunScratch, eventScratch;
+  std::vector<PairKey> overlapScratch;
+  std::vector<ColliderRec*> foundScratch;
 
   // --- joining and leaving (components call these) ------------------------------
   void addBody(RigidBody& b);
@@ -224,7 +251,7 @@ class Impl {
   bool layersCollide(int a, int b) const { return (matrix[a & 31] & layerBit(b)) != 0; }
   void applyGravityTo(BodyRec& b);
   void refilterAll();  // every object's pairs are found afresh
-  void rebuildBody(BodyRec& b);  // compound and mass properties from the solids
+  void rebuildBody(BodyRec& b);  // shape and mass properties from the solids
 
   // --- the step ---------------------------------------------------------------------
   void step(double dt);
@@ -252,7 +279,7 @@ class Impl {
   void removeOwnObject(ColliderRec& c);
   void rebuildShape(ColliderRec& c);
   void refilter(ColliderRec& c);
-  void dropPairs(uint64_t serial);
+  void buildCompound(BodyRec& b, float mass, float inertiaFloor);
   btTransform relativeTo(const ColliderRec& c, const BodyRec& b) const;
   void preStep(float dt);
   void postStep(float dt);

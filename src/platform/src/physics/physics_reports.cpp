@@ -1,7 +1,7 @@
 // Contact and trigger reports: found after the simulation step from the
 // contact manifolds and from overlap tests of the trigger volumes, then
 // delivered to the components of both sides.
-#include <map>
+#include <algorithm>
 
 #include "physics/physics_impl.h"
 
@@ -32,9 +32,9 @@ bool detects(const ColliderRec& c) { return !c.body || c.body->comp->detectColli
 struct TriggerProbe : btCollisionWorld::ContactResultCallback {
   Impl* impl;
   ColliderRec* trigger;
-  std::vector<ColliderRec*> found;
+  std::vector<ColliderRec*>& found;  // cleared by the caller
 
-  TriggerProbe(Impl* i, ColliderRec* t) : impl(i), trigger(t) {}
+  TriggerProbe(Impl* i, ColliderRec* t, std::vector<ColliderRec*>& out) : impl(i), trigger(t), found(out) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -60,15 +60,6 @@ struct TriggerProbe : btCollisionWorld::ContactResultCallback {
   }
 };
 
-enum class EventKind { TriggerExit, TriggerEntry, ContactBegin };
-
-struct Event {
-  EventKind kind;
-  PairKey pair;
-  btVector3 point{0, 0, 0};
-  btVector3 normalTowardFirst{0, 0, 0};  // toward the collider with the lower serial
-};
-
 // The components that hear about `c`: those of its object and of its body's
 // object, on active objects only.
 std::vector<Ref<Component>> receiversOf(const ColliderRec& c) {
@@ -87,67 +78,110 @@ std::vector<Ref<Component>> receiversOf(const ColliderRec& c) {
 
 void Impl::computeAndDeliverReports() {
   // --- contacts ---
-  std::map<PairKey, Event> begun;
-  std::map<PairKey, float> deepest;
-  std::set<PairKey> present;
+  // Each manifold is one pair of Bullet objects, and nearly always one pair
+  // of colliders, so the pair's record is looked up once per run of points
+  // of the same pair. A pair touching after the last step is marked as seen
+  // in this pass; any other pair whose point touches is a candidate begin.
+  const uint64_t pass = ++reportPass;
+  std::vector<ReportEvent>& begun = begunScratch;
+  begun.clear();
   const int manifolds = dispatcher.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
     const int n = m->getNumContacts();
+    PairKey last{0, 0};
+    bool lastTouching = false;
     for (int j = 0; j < n; ++j) {
       const btManifoldPoint& pt = m->getContactPoint(j);
       ColliderRec* c0 = colliderOf(m->getBody0(), pt.m_index0);
       ColliderRec* c1 = colliderOf(m->getBody1(), pt.m_index1);
       if (!c0 || !c1 || c0 == c1 || c0->trigger || c1->trigger) continue;
       const PairKey key = keyOf(*c0, *c1);
-      present.insert(key);
-      const float d = pt.getDistance();
-      if (!touches(pt) || touching.count(key)) continue;
-      auto it = deepest.find(key);
-      if (it != deepest.end() && it->second <= d) continue;
-      deepest[key] = d;
-      Event e{EventKind::ContactBegin, key};
+      if (key != last) {
+        last = key;
+        auto it = touching.find(key);
+        lastTouching = it != touching.end();
+        if (lastTouching) it->second = pass;
+      }
+      if (lastTouching || !touches(pt)) continue;
+      ReportEvent e{ReportKind::ContactBegin, key};
       e.point = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
       // The library's normal points from body 1 toward body 0.
       e.normalTowardFirst = c0->serial == key.first ? pt.m_normalWorldOnB : -pt.m_normalWorldOnB;
-      begun[key] = e;
+      e.distance = pt.getDistance();
+      begun.push_back(e);
     }
   }
   // A fast body stopped by its sweep touched what stopped it in this step,
   // even if the library never sees the pair in contact.
+  const size_t fromManifolds = begun.size();
   for (const SweepTouch& t : sweepTouches) {
     if (t.other->trigger || t.mover == t.other) continue;
     const PairKey key = keyOf(*t.mover, *t.other);
-    present.insert(key);
-    if (touching.count(key) || begun.count(key)) continue;
-    Event e{EventKind::ContactBegin, key};
+    if (auto it = touching.find(key); it != touching.end()) {
+      it->second = pass;
+      continue;
+    }
+    bool found = false;
+    for (size_t k = 0; k < fromManifolds && !found; ++k) found = begun[k].pair == key;
+    if (found) continue;
+    ReportEvent e{ReportKind::ContactBegin, key};
     e.point = t.point;
     e.normalTowardFirst = t.mover->serial == key.first ? t.normalTowardMover : -t.normalTowardMover;
-    begun[key] = e;
+    begun.push_back(e);
   }
   sweepTouches.clear();
-  std::set<PairKey> stillTouching;
-  for (const PairKey& k : touching)
-    if (present.count(k)) stillTouching.insert(k);
-  for (auto& [k, e] : begun) stillTouching.insert(k);
-  touching.swap(stillTouching);
+  // One begin per pair, from its deepest point (the first of equals), in
+  // pair order.
+  std::stable_sort(begun.begin(), begun.end(),
+                   [](const ReportEvent& a, const ReportEvent& b) { return a.pair < b.pair; });
+  size_t kept = 0;
+  for (size_t k = 0; k < begun.size(); ++k) {
+    if (kept > 0 && begun[kept - 1].pair == begun[k].pair) {
+      if (begun[k].distance < begun[kept - 1].distance) begun[kept - 1] = begun[k];
+      continue;
+    }
+    begun[kept++] = begun[k];
+  }
+  begun.resize(kept);
+  // Pairs not seen in this pass have separated (or lost a side).
+  for (auto it = touching.begin(); it != touching.end();) {
+    if (it->second != pass) it = touching.erase(it);
+    else ++it;
+  }
+  for (const ReportEvent& e : begun) touching.emplace(e.pair, pass);
 
   // --- triggers ---
-  std::set<PairKey> now;
+  std::vector<PairKey>& now = overlapScratch;
+  now.clear();
   for (auto& up : colliders) {
     ColliderRec& t = *up;
     if (!t.trigger || !t.inWorld) continue;
-    TriggerProbe probe(this, &t);
+    foundScratch.clear();
+    TriggerProbe probe(this, &t, foundScratch);
     dynamics.contactTest(t.object.get(), probe);
-    for (ColliderRec* o : probe.found) now.insert(keyOf(t, *o));
+    for (ColliderRec* o : foundScratch) now.push_back(keyOf(t, *o));
   }
-  std::vector<Event> events;
-  for (const PairKey& k : overlapping)
-    if (!now.count(k)) events.push_back({EventKind::TriggerExit, k});
-  for (const PairKey& k : now)
-    if (!overlapping.count(k)) events.push_back({EventKind::TriggerEntry, k});
+  std::sort(now.begin(), now.end());
+  now.erase(std::unique(now.begin(), now.end()), now.end());
+  // Delivery may run a step's worth of game code, so it works on its own list.
+  std::vector<ReportEvent> events;
+  events.swap(eventScratch);
+  events.clear();
+  {
+    size_t a = 0, b = 0;
+    for (; a < overlapping.size(); ++a) {  // exits: overlapping before, not now
+      while (b < now.size() && now[b] < overlapping[a]) ++b;
+      if (b == now.size() || overlapping[a] < now[b]) events.push_back({ReportKind::TriggerExit, overlapping[a]});
+    }
+    a = 0;
+    for (b = 0; b < now.size(); ++b) {  // entries: now, not before
+      while (a < overlapping.size() && overlapping[a] < now[b]) ++a;
+      if (a == overlapping.size() || now[b] < overlapping[a]) events.push_back({ReportKind::TriggerEntry, now[b]});
+    }
+  }
   overlapping.swap(now);
-  for (auto& [k, e] : begun) events.push_back(e);
+  events.insert(events.end(), begun.begin(), begun.end());
 
   // --- delivery ---
   // Handlers may switch colliders off or remove components: every step
@@ -156,7 +190,7 @@ void Impl::computeAndDeliverReports() {
     auto it = bySerial.find(serial);
     return it == bySerial.end() ? nullptr : it->second;
   };
-  for (const Event& e : events) {
+  for (const ReportEvent& e : events) {
     for (int side = 0; side < 2; ++side) {
       const uint64_t self = side == 0 ? e.pair.first : e.pair.second;
       const uint64_t other = side == 0 ? e.pair.second : e.pair.first;
@@ -168,9 +202,9 @@ void Impl::computeAndDeliverReports() {
         if (!alive(self) || !o) break;
         if (!comp || !comp->object().activeInHierarchy()) continue;
         switch (e.kind) {
-          case EventKind::TriggerEntry: comp->onTriggerEntry(*o->comp); break;
-          case EventKind::TriggerExit: comp->onTriggerExit(*o->comp); break;
-          case EventKind::ContactBegin: {
+          case ReportKind::TriggerEntry: comp->onTriggerEntry(*o->comp); break;
+          case ReportKind::TriggerExit: comp->onTriggerExit(*o->comp); break;
+          case ReportKind::ContactBegin: {
             Contact c;
             c.thisCollider = alive(self)->comp;
             c.otherCollider = o->comp;
@@ -184,6 +218,8 @@ void Impl::computeAndDeliverReports() {
       }
     }
   }
+  events.clear();
+  eventScratch.swap(events);
 }
 
 }  // namespace plat::physics_detail

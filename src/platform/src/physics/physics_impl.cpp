@@ -179,6 +179,7 @@ void Impl::addBody(RigidBody& comp) {
   comp.rec_ = &b;
   configureBody(b);
   addBodyToWorld(b);
+  b.pose = objectPose(b);
   b.self = bodies.insert(bodies.end(), std::move(rec));
   structureDirty = true;
 }
@@ -534,6 +535,7 @@ void Impl::rebuildBody(BodyRec& b) {
   b.rb->setInterpolationWorldTransform(t);
   b.rb->updateInertiaTensor();
   if (was) addBodyToWorld(b);
+  b.pose = objectPose(b);
   b.dirty = false;
 }
 
@@ -593,6 +595,7 @@ void Impl::teleportBody(BodyRec& b, const Pose& p) {
   b.rb->activate(true);
   if (b.inWorld) dynamics.updateSingleAabb(b.rb.get());
   b.prev = b.curr = p;
+  b.pose = objectPose(b);
   for (ColliderRec* c : b.triggers) placeOwnObject(*c);
 }
 

@@ -126,9 +126,11 @@ struct BodyRec {
   int groundedWheels = 0;
   btVector3 stepStart{0, 0, 0};  // centre of mass at the step's start
 
-  // Object pose after the previous and the last step; `curr` is also the
-  // pose game code reads between steps (kept by every write to the body).
-  Pose prev, curr;
+  Pose prev, curr;  // object pose after the previous and the last step
+  // The object pose as the library's frame gives it, kept by every write to
+  // the body (a step, a teleport, a rebuild) so that reads need not
+  // recompute it.
+  Pose pose;
 };
 
 struct WheelState {
@@ -241,7 +243,7 @@ class Impl {
   void syncPoses();
   void prepareQuery();
   BodyRec* findOwner(const SceneObject& o) const;
-  Pose objectPose(const BodyRec& b) const;  // as the physics world has it
+  Pose objectPose(const BodyRec& b) const;  // as the physics world has it, computed afresh
   void teleportBody(BodyRec& b, const Pose& objectPose);
   void placeOwnObject(ColliderRec& c);
   btTransform colliderWorld(const ColliderRec& c) const;  // the shape's world frame

@@ -136,6 +136,7 @@ void Impl::postStep(float dt) {
   for (auto& up : bodies) {
     BodyRec& b = *up;
     const Pose p = objectPose(b);
+    b.pose = p;
     if (p.position == b.curr.position && p.rotation == b.curr.rotation) continue;
     b.curr = p;
     b.comp->transform().setPositionAndRotation(p.position, p.rotation);

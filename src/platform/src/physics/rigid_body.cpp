@@ -112,16 +112,16 @@ Vec3 RigidBody::pointVelocity(Vec3 worldPoint) const {
   return toVec(rb.getVelocityInLocalPoint(toBt(worldPoint) - rb.getCenterOfMassPosition()));
 }
 
-// The pose kept from the last write to the body (a step, a teleport), read
-// without recomputing it from the library's frame.
+// The pose kept from the last write to the body, read without recomputing
+// it from the library's frame.
 Vec3 RigidBody::position() const {
   if (!rec_) return transform().position();
-  return rec_->inWorld ? rec_->curr.position : rec_->impl->objectPose(*rec_).position;
+  return rec_->inWorld ? rec_->pose.position : rec_->impl->objectPose(*rec_).position;
 }
 
 Quat RigidBody::rotation() const {
   if (!rec_) return transform().rotation();
-  return rec_->inWorld ? rec_->curr.rotation : rec_->impl->objectPose(*rec_).rotation;
+  return rec_->inWorld ? rec_->pose.rotation : rec_->impl->objectPose(*rec_).rotation;
 }
 
 void RigidBody::setPosition(Vec3 p) {

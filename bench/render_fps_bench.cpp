@@ -136,6 +136,8 @@ void Match1280x720(benchmark::State& state) { windowedFrames(state, true); }
 
 }  // namespace
 
-// A fixed count runs each view once, so its pass table prints once.
-BENCHMARK(MainMenu1280x720)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(240);
-BENCHMARK(Match1280x720)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(240);
+// A fixed count runs each view once, so its pass table prints once. The CPU
+// column is the whole process's (the software renderer's threads included):
+// on a machine shared with other work it says more than the frame rate does.
+BENCHMARK(MainMenu1280x720)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->Iterations(240);
+BENCHMARK(Match1280x720)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->Iterations(240);

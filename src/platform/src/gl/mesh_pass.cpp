@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <glm/matrix.hpp>
 
@@ -50,6 +51,9 @@ uniform int uShadowMode;
 uniform sampler2DShadow uShadowMap;
 uniform vec2 uShadowSpread;
 uniform vec3 uCameraPosition;
+// Compiled twice: with LOCAL_LIGHTS 0 for meshes that no further light
+// reaches (the software renderer pays for a loop even when it runs no
+// turn), and 1 for the rest.
 uniform int uLightCount;
 uniform vec4 uLightPositionRange[8];
 uniform vec4 uLightColorType[8];
@@ -86,8 +90,8 @@ void main() {
     specular += uSunColor * pow(max(dot(n, normalize(toSun + toEye)), 0.0), shininess) * shadow;
   }
 
-  for (int i = 0; i < 8; ++i) {
-    if (i >= uLightCount) break;
+#if LOCAL_LIGHTS
+  for (int i = 0; i < uLightCount; ++i) {
     vec3 toLight;
     float falloff = 1.0;
     if (uLightColorType[i].w > 2.5) {  // a further directional light
@@ -111,6 +115,7 @@ void main() {
     specular += uLightColorType[i].rgb * pow(max(dot(n, normalize(toLight + toEye)), 0.0), shininess) *
                 falloff * step(0.0, lambert);
   }
+#endif
 
   vec3 c = uColor.rgb * diffuse + specular * (uGloss * 0.6) + uEmission;
   float fog = 1.0 - exp(-uFogDensity * length(uCameraPosition - vWorld));
@@ -170,31 +175,35 @@ Color rgbSum(Color a, Color b) { return {a.r + b.r, a.g + b.g, a.b + b.b, 1}; }
 }  // namespace
 
 MeshPass::MeshPass() {
-  lit_.reset(buildProgram("lit", kLitVertex, kLitFragment));
+  lit_[0].reset(buildProgram("lit", kLitVertex, std::string("#define LOCAL_LIGHTS 0\n") + kLitFragment));
+  lit_[1].reset(buildProgram("lit with lights", kLitVertex, std::string("#define LOCAL_LIGHTS 1\n") + kLitFragment));
   depth_.reset(buildProgram("shadow depth", kDepthVertex, kDepthFragment));
-  if (!lit_ || !depth_) return;
+  if (!lit_[0] || !lit_[1] || !depth_) return;
 
-  const GLuint p = lit_.get();
-  u_.model = glGetUniformLocation(p, "uModel");
-  u_.normalMatrix = glGetUniformLocation(p, "uNormalMatrix");
-  u_.viewProjection = glGetUniformLocation(p, "uViewProjection");
-  u_.shadowMatrix = glGetUniformLocation(p, "uShadowMatrix");
-  u_.color = glGetUniformLocation(p, "uColor");
-  u_.emission = glGetUniformLocation(p, "uEmission");
-  u_.gloss = glGetUniformLocation(p, "uGloss");
-  u_.ambient = glGetUniformLocation(p, "uAmbient");
-  u_.sunDirection = glGetUniformLocation(p, "uSunDirection");
-  u_.sunColor = glGetUniformLocation(p, "uSunColor");
-  u_.shadowMode = glGetUniformLocation(p, "uShadowMode");
-  u_.shadowMap = glGetUniformLocation(p, "uShadowMap");
-  u_.shadowSpread = glGetUniformLocation(p, "uShadowSpread");
-  u_.cameraPosition = glGetUniformLocation(p, "uCameraPosition");
-  u_.lightCount = glGetUniformLocation(p, "uLightCount");
-  u_.lightPositionRange = glGetUniformLocation(p, "uLightPositionRange");
-  u_.lightColorType = glGetUniformLocation(p, "uLightColorType");
-  u_.lightDirectionCos = glGetUniformLocation(p, "uLightDirectionCos");
-  u_.fogColor = glGetUniformLocation(p, "uFogColor");
-  u_.fogDensity = glGetUniformLocation(p, "uFogDensity");
+  for (size_t v = 0; v < 2; ++v) {
+    LitUniforms& u_ = litUniforms_[v];
+    const GLuint p = lit_[v].get();
+    u_.model = glGetUniformLocation(p, "uModel");
+    u_.normalMatrix = glGetUniformLocation(p, "uNormalMatrix");
+    u_.viewProjection = glGetUniformLocation(p, "uViewProjection");
+    u_.shadowMatrix = glGetUniformLocation(p, "uShadowMatrix");
+    u_.color = glGetUniformLocation(p, "uColor");
+    u_.emission = glGetUniformLocation(p, "uEmission");
+    u_.gloss = glGetUniformLocation(p, "uGloss");
+    u_.ambient = glGetUniformLocation(p, "uAmbient");
+    u_.sunDirection = glGetUniformLocation(p, "uSunDirection");
+    u_.sunColor = glGetUniformLocation(p, "uSunColor");
+    u_.shadowMode = glGetUniformLocation(p, "uShadowMode");
+    u_.shadowMap = glGetUniformLocation(p, "uShadowMap");
+    u_.shadowSpread = glGetUniformLocation(p, "uShadowSpread");
+    u_.cameraPosition = glGetUniformLocation(p, "uCameraPosition");
+    u_.lightCount = glGetUniformLocation(p, "uLightCount");
+    u_.lightPositionRange = glGetUniformLocation(p, "uLightPositionRange");
+    u_.lightColorType = glGetUniformLocation(p, "uLightColorType");
+    u_.lightDirectionCos = glGetUniformLocation(p, "uLightDirectionCos");
+    u_.fogColor = glGetUniformLocation(p, "uFogColor");
+    u_.fogDensity = glGetUniformLocation(p, "uFogDensity");
+  }
   depthModel_ = glGetUniformLocation(depth_.get(), "uModel");
   depthViewProjection_ = glGetUniformLocation(depth_.get(), "uViewProjection");
 
@@ -284,6 +293,18 @@ void MeshPass::prepare(const RenderFrame& frame, const View& mainView) {
   }
   if (sunDirection_.sqrLength() == 0) sunDirection_ = {0, -1, 0};
   pickLights(frame, mainView);
+  // A point or spot light adds nothing beyond its range: each mesh takes
+  // only the lights whose reach meets its bounding sphere.
+  for (Item& it : items_) {
+    it.lights = 0;
+    for (int i = 0; i < lights_.count; ++i) {
+      const size_t k = static_cast<size_t>(i) * 4;
+      const bool directional = lights_.colorType[k + 3] > 2.5f;
+      const Vec3 p{lights_.positionRange[k], lights_.positionRange[k + 1], lights_.positionRange[k + 2]};
+      if (directional || distance(p, it.centre) < lights_.positionRange[k + 3] + it.radius)
+        it.lights |= static_cast<std::uint8_t>(1u << i);
+    }
+  }
 }
 
 void MeshPass::renderShadows(const View& mainView) {
@@ -418,40 +439,68 @@ void MeshPass::drawTransparent(const View& view, Color fogColor) {
 
 void MeshPass::drawItems(const View& view, Color fogColor, const std::vector<const Item*>& items) {
   if (items.empty()) return;
-  glUseProgram(lit_.get());
-  glUniformMatrix4fv(u_.viewProjection, 1, GL_FALSE, &view.viewProjection[0][0]);
-  glUniformMatrix4fv(u_.shadowMatrix, 1, GL_FALSE, &shadowMatrix_[0][0]);
-  glUniform3f(u_.ambient, ambient_.r, ambient_.g, ambient_.b);
-  glUniform3f(u_.sunDirection, sunDirection_.x, sunDirection_.y, sunDirection_.z);
-  glUniform3f(u_.sunColor, sunColor_.r, sunColor_.g, sunColor_.b);
-  glUniform1i(u_.shadowMode, shadowMode_);
+  const float spread = kSoftShadowSpread / (2 * kShadowHalfSize);
+  for (size_t v = 0; v < 2; ++v) {
+    const LitUniforms& u_ = litUniforms_[v];
+    glUseProgram(lit_[v].get());
+    glUniformMatrix4fv(u_.viewProjection, 1, GL_FALSE, &view.viewProjection[0][0]);
+    glUniformMatrix4fv(u_.shadowMatrix, 1, GL_FALSE, &shadowMatrix_[0][0]);
+    glUniform3f(u_.ambient, ambient_.r, ambient_.g, ambient_.b);
+    glUniform3f(u_.sunDirection, sunDirection_.x, sunDirection_.y, sunDirection_.z);
+    glUniform3f(u_.sunColor, sunColor_.r, sunColor_.g, sunColor_.b);
+    glUniform1i(u_.shadowMode, shadowMode_);
+    glUniform1i(u_.shadowMap, 0);
+    glUniform2f(u_.shadowSpread, spread, spread);
+    glUniform3f(u_.cameraPosition, view.position.x, view.position.y, view.position.z);
+    glUniform3f(u_.fogColor, fogColor.r, fogColor.g, fogColor.b);
+    glUniform1f(u_.fogDensity, view.fog ? kFogDensity : 0.0f);
+  }
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadowMap_.get());
-  glUniform1i(u_.shadowMap, 0);
-  const float spread = kSoftShadowSpread / (2 * kShadowHalfSize);
-  glUniform2f(u_.shadowSpread, spread, spread);
-  glUniform3f(u_.cameraPosition, view.position.x, view.position.y, view.position.z);
-  glUniform1i(u_.lightCount, lights_.count);
-  glUniform4fv(u_.lightPositionRange, kMaxLights, lights_.positionRange.data());
-  glUniform4fv(u_.lightColorType, kMaxLights, lights_.colorType.data());
-  glUniform4fv(u_.lightDirectionCos, kMaxLights, lights_.directionCos.data());
-  glUniform3f(u_.fogColor, fogColor.r, fogColor.g, fogColor.b);
-  glUniform1f(u_.fogDensity, view.fog ? kFogDensity : 0.0f);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   int boundMesh = -1;
+  size_t program = 1;  // the last one set up above is in use
+  int uploaded = -1;   // light set in the lit-with-lights program's uniforms
+  auto use = [&](size_t want) {
+    if (want != program) glUseProgram(lit_[want].get());
+    program = want;
+  };
   for (const Item* it : items) {
     if (it->mesh != boundMesh) {
       glBindVertexArray(meshes_[static_cast<size_t>(it->mesh)].vao.get());
       boundMesh = it->mesh;
     }
-    drawMesh(*it);
+    const size_t want = it->lights ? 1 : 0;
+    use(want);
+    if (it->lights && it->lights != uploaded) {
+      uploadLights(it->lights);
+      uploaded = it->lights;
+    }
+    drawMesh(*it, litUniforms_[want]);
   }
   glFrontFace(GL_CW);
   glBindVertexArray(0);
 }
 
-void MeshPass::drawMesh(const Item& it) {
+void MeshPass::uploadLights(std::uint8_t mask) {
+  LightUniforms chosen;
+  for (int i = 0; i < lights_.count; ++i) {
+    if (!(mask & (1u << i))) continue;
+    const size_t from = static_cast<size_t>(i) * 4, to = static_cast<size_t>(chosen.count) * 4;
+    std::copy_n(&lights_.positionRange[from], 4, &chosen.positionRange[to]);
+    std::copy_n(&lights_.colorType[from], 4, &chosen.colorType[to]);
+    std::copy_n(&lights_.directionCos[from], 4, &chosen.directionCos[to]);
+    ++chosen.count;
+  }
+  const LitUniforms& u_ = litUniforms_[1];
+  glUniform1i(u_.lightCount, chosen.count);
+  glUniform4fv(u_.lightPositionRange, kMaxLights, chosen.positionRange.data());
+  glUniform4fv(u_.lightColorType, kMaxLights, chosen.colorType.data());
+  glUniform4fv(u_.lightDirectionCos, kMaxLights, chosen.directionCos.data());
+}
+
+void MeshPass::drawMesh(const Item& it, const LitUniforms& u_) {
   glUniformMatrix4fv(u_.model, 1, GL_FALSE, &it.model[0][0]);
   glUniformMatrix3fv(u_.normalMatrix, 1, GL_FALSE, &it.normalMatrix[0][0]);
   glUniform4f(u_.color, it.color.r, it.color.g, it.color.b, it.color.a);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include <glm/mat3x3.hpp>
@@ -61,6 +62,7 @@ class MeshPass {
     bool mirrored;  // negative determinant: the winding flips
     Vec3 centre;
     float radius;  // of a sphere around the scaled mesh
+    std::uint8_t lights = 0;  // which of lights_ reach it, bit by bit
   };
   struct LightUniforms {
     int count = 0;
@@ -72,11 +74,21 @@ class MeshPass {
   void renderShadowMap(const View& mainView);
   void pickLights(const RenderFrame& frame, const View& mainView);
   void drawItems(const View& view, Color fogColor, const std::vector<const Item*>& items);
-  void drawMesh(const Item& item);
+  // Uniform locations of one lit program.
+  struct LitUniforms {
+    GLint model, normalMatrix, viewProjection, shadowMatrix, color, emission, gloss, ambient, sunDirection,
+        sunColor, shadowMode, shadowMap, shadowSpread, cameraPosition, lightCount, lightPositionRange,
+        lightColorType, lightDirectionCos, fogColor, fogDensity;
+  };
+  // Sets the lights of `mask` in the lit-with-lights program (in use).
+  void uploadLights(std::uint8_t mask);
+  void drawMesh(const Item& item, const LitUniforms& u);
 
   bool ok_ = false;
   std::array<Mesh, 5> meshes_;
-  Program lit_, depth_;
+  // The lit program without further lights, and with them.
+  std::array<Program, 2> lit_;
+  Program depth_;
   Texture shadowMap_;
   Framebuffer shadowFbo_;
 
@@ -94,12 +106,7 @@ class MeshPass {
   Color ambient_ = Color::black();
   int drawCalls_ = 0;
 
-  // Uniform locations of the lit program.
-  struct {
-    GLint model, normalMatrix, viewProjection, shadowMatrix, color, emission, gloss, ambient, sunDirection,
-        sunColor, shadowMode, shadowMap, shadowSpread, cameraPosition, lightCount, lightPositionRange,
-        lightColorType, lightDirectionCos, fogColor, fogDensity;
-  } u_{};
+  std::array<LitUniforms, 2> litUniforms_{};
   GLint depthModel_ = -1, depthViewProjection_ = -1;
 };
 

@@ -51,29 +51,53 @@ void GlRenderBackend::drawFrame(RenderWorld& world) {
   meshes_.renderShadows(mainView);
   timer_.mark("shadow map");
 
-  // Camera images first, so the UI shows this frame's picture.
-  const float imageScale = std::min(1.0f, static_cast<float>(kMaxImageSide) / static_cast<float>(std::max(width, height)));
-  const int imageW = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * imageScale)));
-  const int imageH = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * imageScale)));
-  for (const Camera* c : frame.cameras)
-    if (!c->targetImage.empty()) targets_[c->targetImage].ensure(imageW, imageH);
+  // Camera images first, so the UI shows this frame's picture. An image is
+  // drawn with the screen's shape, at the size the UI shows it (at most
+  // kMaxImageSide a side); a new image starts at that most.
+  const float screenW = static_cast<float>(width), screenH = static_cast<float>(height);
+  const float maxScale = std::min(1.0f, static_cast<float>(kMaxImageSide) / std::max(screenW, screenH));
+  auto imageSize = [&](float scale, int& w, int& h) {
+    w = std::max(1, static_cast<int>(std::ceil(screenW * scale - 1e-3f)));
+    h = std::max(1, static_cast<int>(std::ceil(screenH * scale - 1e-3f)));
+  };
+  for (const Camera* c : frame.cameras) {
+    if (c->targetImage.empty()) continue;
+    RenderTarget& target = targets_[c->targetImage];
+    if (target.valid()) continue;
+    int w = 0, h = 0;
+    imageSize(maxScale, w, h);
+    target.ensure(w, h);
+  }
   // World-space canvases are drawn by every camera, the overlay at the end.
-  // Laying the UI out first tells which camera images it shows.
+  // Laying the UI out first tells which camera images it shows, and how big.
   shownImages_.clear();
-  ui_.build(world.world(), width, height, pointer_ ? &*pointer_ : nullptr, [this](std::string_view name) {
-    if (std::find(shownImages_.begin(), shownImages_.end(), name) == shownImages_.end())
-      shownImages_.emplace_back(name);
-    return renderImage(name);
-  });
+  ui_.build(
+      world.world(), width, height, pointer_ ? &*pointer_ : nullptr,
+      [this](std::string_view name) { return renderImage(name); },
+      [&](std::string_view name, Vec2 pixels) {
+        const float scale = pixels.x < 0 ? maxScale
+                                         : std::min(maxScale, std::max(pixels.x / screenW, pixels.y / screenH));
+        auto it = std::find_if(shownImages_.begin(), shownImages_.end(),
+                               [&](const ShownImage& s) { return s.name == name; });
+        if (it == shownImages_.end()) shownImages_.push_back({std::string(name), scale});
+        else it->scale = std::max(it->scale, scale);
+      });
   timer_.mark("ui layout");
+  for (const ShownImage& s : shownImages_) {
+    auto it = targets_.find(s.name);
+    if (it == targets_.end()) continue;
+    int w = 0, h = 0;
+    imageSize(s.scale, w, h);
+    it->second.ensure(w, h);
+  }
   const CameraPlan plan = planCameras(frame.cameras, [this](std::string_view name) {
-    return std::find(shownImages_.begin(), shownImages_.end(), name) != shownImages_.end();
+    return std::any_of(shownImages_.begin(), shownImages_.end(), [&](const ShownImage& s) { return s.name == name; });
   });
   for (const Camera* c : plan.images) {
     RenderTarget& target = targets_[c->targetImage];
     if (!target.valid()) continue;
     target.bind();
-    drawCamera(*c, frame, View::of(*c, imageW, imageH), world, false);
+    drawCamera(*c, frame, View::of(*c, target.width(), target.height()), world, false);
   }
   timer_.mark("camera images");
 

@@ -63,7 +63,13 @@ class GlRenderBackend final : public RenderBackend {
   RenderTarget frame_;
   std::map<std::string, RenderTarget, std::less<>> targets_;
   std::optional<Vec2> pointer_;
-  std::vector<std::string> shownImages_;  // camera images the UI shows this frame
+  // Camera images the UI shows this frame, and the largest share of the
+  // screen's size that it shows each at.
+  struct ShownImage {
+    std::string name;
+    float scale;
+  };
+  std::vector<ShownImage> shownImages_;
   PassTimer timer_;
   uint64_t frames_ = 0;
   bool ok_ = false;

@@ -10,9 +10,13 @@ bool RenderTarget::ensure(int width, int height) {
   if (fbo_ && width == width_ && height == height_) return true;
   width_ = width;
   height_ = height;
-  GLuint id = 0;
-  glGenTextures(1, &id);
-  color_.reset(id);
+  // A new size keeps the GL names: whoever holds the colour texture (a draw
+  // list of the UI) still shows this target.
+  GLuint id = color_.get();
+  if (!id) {
+    glGenTextures(1, &id);
+    color_.reset(id);
+  }
   glBindTexture(GL_TEXTURE_2D, id);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -20,14 +24,19 @@ bool RenderTarget::ensure(int width, int height) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
-  glGenRenderbuffers(1, &id);
-  depth_.reset(id);
+  id = depth_.get();
+  if (!id) {
+    glGenRenderbuffers(1, &id);
+    depth_.reset(id);
+  }
   glBindRenderbuffer(GL_RENDERBUFFER, id);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
 
-  glGenFramebuffers(1, &id);
-  fbo_.reset(id);
-  glBindFramebuffer(GL_FRAMEBUFFER, id);
+  if (!fbo_) {
+    glGenFramebuffers(1, &id);
+    fbo_.reset(id);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_.get());
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_.get(), 0);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_.get());
   const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);

@@ -244,7 +244,9 @@ void collectAll(SceneObject& o, std::vector<SceneObject*>& out) {
 
 }  // namespace
 
-void UiPass::build(World& world, int width, int height, const Vec2* pointer, const ImageLookup& renderImages) {
+void UiPass::build(World& world, int width, int height, const Vec2* pointer, const ImageLookup& renderImages,
+                   const ImageShown& imageShown) {
+  imageShown_ = &imageShown;
   if (!ok()) return;
   width_ = width;
   height_ = height;
@@ -310,6 +312,7 @@ void UiPass::build(World& world, int width, int height, const Vec2* pointer, con
 
   ImGui::Render();
   built_ = true;
+  imageShown_ = nullptr;
   ImGui::SetCurrentContext(previous ? previous : context_);
 }
 
@@ -331,12 +334,21 @@ void UiPass::drawElements(const Target& t, const std::vector<SceneObject*>& obje
 void UiPass::drawImage(const Target& t, const SceneObject& o, const UiImage& image, Color tint,
                        const ImageLookup& renderImages) {
   ImageTexture tex;
+  bool rendered = false;
   if (!image.sprite.empty()) {
     tex = renderImages(image.sprite);
+    rendered = tex.texture != 0;
     if (!tex.texture) tex = images_.find(image.sprite);
   }
   const ui_detail::Frame frame = ui_detail::frameOfObject(o);
   Rect r = image.drawnRect(tex.size);
+  if (rendered && imageShown_ && *imageShown_) {
+    const Vec2 corner = frame.localToScreen({r.x, r.y});
+    const Vec2 size = t.flipY ? Vec2((frame.localToScreen({r.x + r.width, r.y}) - corner).length(),
+                                     (frame.localToScreen({r.x, r.y + r.height}) - corner).length())
+                              : Vec2(-1, -1);
+    (*imageShown_)(image.sprite, size);
+  }
   const float fill = image.fillAmount();
   if (fill <= 0) return;
   r.width *= fill;

@@ -56,13 +56,18 @@ class UiPass {
   bool ok() const { return static_cast<bool>(program_); }
 
   using ImageLookup = std::function<ImageTexture(std::string_view)>;
+  // Told, for each render image found, the size in screen pixels that it is
+  // drawn at; a world-space canvas, whose size on screen changes with the
+  // view, tells a negative size.
+  using ImageShown = std::function<void(std::string_view, Vec2)>;
   // Lays out this frame's user interface: the overlay canvases of the
   // world's UiSystem for a screen of `width`×`height` pixels, and every
   // world-space canvas. `pointer` is the mouse in screen pixels (bottom-left
   // origin) while it is over the window; render images come from
   // `renderImages` before sprite files (so the camera images must be drawn
   // before the overlay is).
-  void build(World& world, int width, int height, const Vec2* pointer, const ImageLookup& renderImages);
+  void build(World& world, int width, int height, const Vec2* pointer, const ImageLookup& renderImages,
+             const ImageShown& imageShown);
   // The world-space canvases as seen by `view`, depth-tested against the
   // scene in the bound target (call after the opaque meshes).
   void drawWorld(const View& view);
@@ -118,6 +123,7 @@ class UiPass {
   VertexArray vao_;
   Buffer vbo_, ibo_;
   GLint uProjection_ = -1, uTexture_ = -1;
+  const ImageShown* imageShown_ = nullptr;  // during build
   int width_ = 1, height_ = 1;
   bool built_ = false;  // a frame has been laid out since the last overlay draw
   std::vector<WorldCanvas> worldCanvases_;

@@ -1,4 +1,5 @@
 // Scene files: what loads, and how a bad file is reported.
+#include <cstdint>
 #include <string>
 
 #include "platform/events.h"
@@ -19,10 +20,13 @@ struct Health : Component {
   PLAT_COMPONENT_BODY(Health)
   static void describe(TypeBuilder<Health>& t) {
     t.field("health", &Health::health).field("isEnemy", &Health::isEnemy).field("mode", &Health::mode);
+    t.field("lives", &Health::lives).field("layers", &Health::layers);
   }
   float health = 100;
   bool isEnemy = true;
   Mode mode = Mode::Calm;
+  int lives = 3;
+  std::uint32_t layers = 0xffffffffu;
 };
 PLAT_COMPONENT(Health)
 
@@ -149,6 +153,12 @@ TEST_F(SceneFiles, ABadFileStopsWithOneMessageNamingWhereAndWhy) {
        "bad.json: A: Health.hp: unknown field"},
       {R"({"objects": [{"name": "A", "components": [{"type": "Health", "health": "lots"}]}]})",
        "bad.json: A: Health.health: expected a number"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Health", "lives": 3000000000}]}]})",
+       "bad.json: A: Health.lives: expected an integer from -2147483648 to 2147483647"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Health", "layers": -1}]}]})",
+       "bad.json: A: Health.layers: expected an integer from 0 to 4294967295"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Health", "layers": 4294967296}]}]})",
+       "bad.json: A: Health.layers: expected an integer from 0 to 4294967295"},
       {R"({"objects": [{"name": "A", "components": [{"type": "Health", "mode": "Sleepy"}]}]})",
        "bad.json: A: Health.mode: unknown value 'Sleepy' (expected Calm, Angry)"},
       {R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Wiring", "target": "A/C"}]}]}]})",

@@ -21,6 +21,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -29,6 +30,7 @@
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -235,6 +237,12 @@ struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_
     if (!j.is_number()) throw FieldError("expected a number");
     if constexpr (std::is_integral_v<T>) {
       if (!j.is_number_integer()) throw FieldError("expected an integer");
+      // Out of the field's range, get<T>() would wrap the value silently.
+      const bool fits = j.is_number_unsigned() ? std::in_range<T>(j.get<unsigned long long>())
+                                               : std::in_range<T>(j.get<long long>());
+      if (!fits)
+        throw FieldError("expected an integer from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
+                         std::to_string(std::numeric_limits<T>::max()));
     }
     v = j.get<T>();
   }

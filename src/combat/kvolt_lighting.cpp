@@ -22,9 +22,10 @@ void KVoltLighting::describe(plat::TypeBuilder<KVoltLighting>& t) {
   t.field("headlightsOn", &KVoltLighting::headlightsOn);
   t.field("headlightIntensity", &KVoltLighting::headlightIntensity);
   t.field("headlightRange", &KVoltLighting::headlightRange);
+  // One button that flips the lights; a binding that wants a fixed state
+  // passes its value to SetHeadlights.
   t.method("ToggleHeadlights", [](KVoltLighting& l) { l.SetHeadlights(!l.headlightsOn); });
-  t.method("HeadlightsOn", [](KVoltLighting& l) { l.SetHeadlights(true); });
-  t.method("HeadlightsOff", [](KVoltLighting& l) { l.SetHeadlights(false); });
+  t.method("SetHeadlights", &KVoltLighting::SetHeadlights);
 }
 
 void KVoltLighting::onCreate() {

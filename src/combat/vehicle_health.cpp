@@ -10,7 +10,12 @@ void VehicleHealth::describe(plat::TypeBuilder<VehicleHealth>& t) {
   t.field("maxHealth", &VehicleHealth::maxHealth)
       .field("currentHealth", &VehicleHealth::currentHealth)
       .field("destroyOnDeath", &VehicleHealth::destroyOnDeath)
-      .field("healthBar", &VehicleHealth::healthBar);
+      .field("healthBar", &VehicleHealth::healthBar)
+      .method("TakeDamage", &VehicleHealth::TakeDamage)
+      .method("Repair", &VehicleHealth::Repair)
+      .method("Heal", &VehicleHealth::Heal)
+      // A binding discards the result; the operation is bindable all the same.
+      .method("GetHealthPercent", [](VehicleHealth& h) { (void)h.GetHealthPercent(); });
 }
 
 TargetHealth* VehicleHealth::boundHealth() const { return targetHealth.get(); }

@@ -12,9 +12,8 @@ void CameraFollow::describe(plat::TypeBuilder<CameraFollow>& t) {
   t.field("target", &CameraFollow::target)
       .field("defaultOffset", &CameraFollow::defaultOffset)
       .field("smoothSpeed", &CameraFollow::smoothSpeed)
-      .field("lookHeight", &CameraFollow::lookHeight);
-  // SetTarget takes its target as an argument, which scene bindings (called
-  // without arguments) cannot pass; code calls it directly.
+      .field("lookHeight", &CameraFollow::lookHeight)
+      .method("SetTarget", &CameraFollow::SetTarget);
 }
 
 void CameraFollow::SetTarget(plat::Ref<plat::Transform> newTarget) {

@@ -2,6 +2,7 @@
 #include "combat/kvolt_lighting.h"
 #include "platform/light.h"
 #include "platform/renderer.h"
+#include "support/scene_binding.h"
 #include "support/world_fixture.h"
 
 using namespace plat;
@@ -139,6 +140,15 @@ TEST_F(KVoltLightingTest, SetHeadlightsSwitchesHeadlightsAndLensesTogetherAndLea
   EXPECT_FALSE(head.enabled());
   l.componentType().methods.at("ToggleHeadlights")(l);
   EXPECT_TRUE(head.enabled());
+
+  // A scene binding passes the wanted state itself.
+  for (bool on : {false, false, true}) {
+    vctest::callSceneBinding(world, {{"target", "KVolt"}, {"component", "KVoltLighting"},
+                                     {"method", "SetHeadlights"}, {"argument", on}});
+    EXPECT_EQ(l.headlightsOn, on);
+    EXPECT_EQ(head.enabled(), on);
+    EXPECT_EQ(lensGlow("Front/FAROL_Lente_L"), on ? kOnGlow : kOffGlow);
+  }
 }
 
 TEST_F(KVoltLightingTest, HeadlightsSetOffInTheSceneStartDarkAndRemovedPartsAreSkipped) {

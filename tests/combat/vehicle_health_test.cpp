@@ -5,6 +5,7 @@
 #include "combat/projectile_launch.h"
 #include "combat/vehicle_health.h"
 #include "platform/ui_widgets.h"
+#include "support/scene_binding.h"
 
 using namespace plat;
 
@@ -119,6 +120,23 @@ TEST_F(LegacyHealthAdapter, RepairsOfABoundComponentAreCappedAtTheAdaptersMaximu
     a.Heal(nothing);
     EXPECT_FLOAT_EQ(h.health, 60) << nothing;
   }
+}
+
+TEST_F(LegacyHealthAdapter, SceneBindingsPassTheAmountToDamageRepairAndHeal) {
+  TargetHealth& h = makePlayerVehicle("Buggy", {0, 0, 0});
+  auto& a = h.object().addComponent<VehicleHealth>();
+  frame();
+  auto bound = [&](const char* method, double amount) {
+    vctest::callSceneBinding(world, {{"target", "Buggy"}, {"component", "VehicleHealth"}, {"method", method},
+                                     {"argument", amount}});
+  };
+  bound("TakeDamage", 30);
+  EXPECT_FLOAT_EQ(h.health, 70);
+  bound("Repair", 12.5);
+  EXPECT_FLOAT_EQ(h.health, 82.5f);
+  bound("Heal", 50);
+  EXPECT_FLOAT_EQ(h.health, 100);
+  EXPECT_FLOAT_EQ(a.currentHealth, 100);
 }
 
 TEST_F(LegacyHealthAdapter, AloneItKeepsItsOwnClampedHealthAndAtZeroLogsAndRemovesItsObjectWhenAsked) {

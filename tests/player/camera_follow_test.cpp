@@ -7,6 +7,7 @@
 
 #include "platform/math.h"
 #include "player/camera_follow.h"
+#include "support/scene_binding.h"
 #include "support/world_fixture.h"
 
 using namespace plat;
@@ -164,6 +165,20 @@ TEST_F(CameraFollowTest, SetTargetRepeatsTheLookupEvenForTheSameTarget) {
   landingFrame();
   expectNear(cam->transform().position(), point.transform().position());
   EXPECT_EQ(missingWarnings(), 2u);
+}
+
+TEST_F(CameraFollowTest, ASceneBindingSetsTheTargetByPathAndNullClearsIt) {
+  SceneObject& point = make("CameraPoint", truck);
+  point.transform().setLocalPosition({0, 1, 0});
+  vctest::callSceneBinding(world, {{"target", "FollowCamera"}, {"component", "CameraFollow"},
+                                   {"method", "SetTarget"}, {"argument", "Truck"}});
+  EXPECT_EQ(follow->target.get(), &truck->transform());
+  landingFrame();
+  expectNear(cam->transform().position(), point.transform().position());
+
+  vctest::callSceneBinding(world, {{"target", "FollowCamera"}, {"component", "CameraFollow"},
+                                   {"method", "SetTarget"}, {"argument", nullptr}});
+  EXPECT_FALSE(follow->target);
 }
 
 TEST_F(CameraFollowTest, FallsBackToTheOffsetWhenItsCameraPointIsRemovedWithoutNewWarnings) {

@@ -35,6 +35,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/binding_argument.h"
 #include "platform/component.h"
 #include "platform/math.h"
 #include "platform/ref.h"
@@ -103,7 +104,14 @@ struct ComponentType {
   std::type_index type = typeid(void);
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
+  // Bindable operations without a parameter, and those with one parameter
+  // whose constant argument the binding carries. A name is in one map only.
   std::map<std::string, std::function<void(Component&)>, std::less<>> methods;
+  struct OperationWithArgument {
+    ParameterType parameter;
+    std::function<void(Component&, const BindingArgument&)> call;
+  };
+  std::map<std::string, OperationWithArgument, std::less<>> methodsWithArgument;
   // Registered types this one derives from (queries by a base type find it).
   std::vector<std::type_index> bases;
   bool hasFrame = false, hasPhysicsStep = false, hasLateFrame = false;
@@ -126,6 +134,11 @@ class ComponentRegistry {
   std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> byName_;
   std::unordered_map<std::type_index, const ComponentType*> byType_;
 };
+
+namespace detail {
+template <class M>
+struct SecondParameter;
+}  // namespace detail
 
 template <class C>
 class TypeBuilder {
@@ -150,14 +163,29 @@ class TypeBuilder {
     return *this;
   }
 
-  // A public operation that scene bindings (buttons, event lists) may call.
+  // A public operation that scene bindings (buttons, pointer moments, event
+  // lists, animation events) may call: a member function or a callable taking
+  // the component, with no parameter or one (see binding_argument.h).
   template <class Fn>
   TypeBuilder& method(std::string name, Fn fn) {
-    t_.methods[std::move(name)] = [fn](Component& c) { fn(static_cast<C&>(c)); };
+    if constexpr (std::is_invocable_v<Fn, C&>) {
+      t_.methodsWithArgument.erase(name);
+      t_.methods[std::move(name)] = [fn](Component& c) { fn(static_cast<C&>(c)); };
+    } else {
+      using A = typename detail::SecondParameter<decltype(&Fn::operator())>::type;
+      addWithArgument<A>(std::move(name), [fn](C& c, A a) { fn(c, std::move(a)); });
+    }
     return *this;
   }
   TypeBuilder& method(std::string name, void (C::*m)()) {
+    t_.methodsWithArgument.erase(name);
     t_.methods[std::move(name)] = [m](Component& c) { (static_cast<C&>(c).*m)(); };
+    return *this;
+  }
+  template <class P>
+  TypeBuilder& method(std::string name, void (C::*m)(P)) {
+    using A = std::remove_cvref_t<P>;
+    addWithArgument<A>(std::move(name), [m](C& c, A a) { (c.*m)(std::move(a)); });
     return *this;
   }
 
@@ -169,10 +197,40 @@ class TypeBuilder {
   }
 
  private:
+  template <class A, class Call>
+  void addWithArgument(std::string name, Call call) {
+    static_assert(ArgumentTraits<A>::supported,
+                  "a bindable operation's parameter must be a bool, an integer, a float, a text or a reference");
+    ComponentType::OperationWithArgument op;
+    if constexpr (requires { ArgumentTraits<A>::parameter(); }) {
+      op.parameter = ArgumentTraits<A>::parameter();
+    } else {
+      using Target = typename RefTarget<A>::type;
+      op.parameter.kind = ArgumentKind::Component;
+      op.parameter.componentName = Target::kComponentName;
+      op.parameter.findComponent = [](SceneObject& o) -> Component* { return findOn<Target>(o); };
+    }
+    op.call = [call](Component& c, const BindingArgument& a) { call(static_cast<C&>(c), ArgumentTraits<A>::get(a)); };
+    t_.methods.erase(name);
+    t_.methodsWithArgument[std::move(name)] = std::move(op);
+  }
+  template <class T>
+  static Component* findOn(SceneObject& o);
+
   ComponentType& t_;
 };
 
 namespace detail {
+// The parameter after the component in a callable's call operator.
+template <class R, class K, class First, class Second>
+struct SecondParameter<R (K::*)(First, Second) const> {
+  using type = std::remove_cvref_t<Second>;
+};
+template <class R, class K, class First, class Second>
+struct SecondParameter<R (K::*)(First, Second)> {
+  using type = std::remove_cvref_t<Second>;
+};
+
 template <class C>
 struct HasDescribe {
   template <class X>
@@ -462,4 +520,10 @@ template <class C>
   requires std::is_base_of_v<plat::Component, C>
 C* plat::FieldTraits<plat::Ref<C>>::findFirst(plat::SceneObject& o) {
   return o.getComponent<C>();
+}
+
+template <class C>
+template <class T>
+plat::Component* plat::TypeBuilder<C>::findOn(plat::SceneObject& o) {
+  return o.getComponent<T>();
 }

@@ -1,0 +1,30 @@
+// Calls a binding written as the scene file writes it, resolved against the
+// live objects of a world: the way a button or an animation event in a scene
+// reaches a component's operation.
+#pragma once
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/events.h"
+#include "platform/world.h"
+
+namespace vctest {
+
+inline void callSceneBinding(plat::World& world, const plat::Json& binding) {
+  struct Ctx : plat::LoadContext {
+    plat::World& w;
+    explicit Ctx(plat::World& world) : w(world) {}
+    void resolveObjectLater(const std::string& path, std::function<std::string(plat::SceneObject&)> fn) override {
+      plat::SceneObject* o = w.findObject(path);
+      ASSERT_NE(o, nullptr) << "no object at " << path;
+      EXPECT_EQ(fn(*o), "") << path;
+    }
+  } ctx(world);
+  plat::EventList list;
+  plat::FieldTraits<plat::EventList>::load(list, plat::Json::array({binding}), ctx);
+  list.invoke();
+}
+
+}  // namespace vctest

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/animation.h"
 #include "platform/reflect.h"
 #include "support/world_fixture.h"
 
@@ -18,6 +19,8 @@ void trace(const std::string& s) {
 class Recorder : public Component {
  public:
   PLAT_COMPONENT_BODY(Recorder)
+  static void describe(TypeBuilder<Recorder>& t) { t.method("Animated", &Recorder::Animated); }
+  void Animated() { trace("animation"); }
   void onCreate() override { trace("create"); }
   void onEnable() override { trace("enable"); }
   void onDisable() override { trace("disable"); }
@@ -82,28 +85,33 @@ TEST_F(FrameLoop, OneFrameRunsItsPhasesInTheDocumentedOrder) {
   o.addComponent<Recorder>();
   EXPECT_EQ(t, (std::vector<std::string>{"create", "enable"}));
   t.clear();
+  // An animation controller whose looping clip, as long as one frame, calls
+  // an event at its start in every frame's animation step.
+  wire(o.addComponent<Animator>(), Json::parse(R"({"stateMachine": {"defaultState": "Loop", "states": [
+    {"name": "Loop", "loop": true, "clip": {"length": 0.01,
+     "events": [{"time": 0, "target": "A", "component": "Recorder", "method": "Animated"}]}}]}})"));
 
   // First frame: 0.01 s is too short for a 0.02 s physics step.
   world.runFrame(0.01);
-  EXPECT_EQ(t, (std::vector<std::string>{"first", "pointer", "frame", "late", "draw"}));
+  EXPECT_EQ(t, (std::vector<std::string>{"first", "pointer", "frame", "animation", "late", "draw"}));
   t.clear();
 
   // Second frame: one physics step, whose routine wait ends right after it.
   world.runFrame(0.01);
   EXPECT_EQ(t, (std::vector<std::string>{"step", "simulate", "routine:physics", "pointer", "frame",
-                                         "late", "draw"}));
+                                         "animation", "late", "draw"}));
   t.clear();
 
   // Third frame: no step is due; the routine's frame wait ends after the frame calls.
   world.runFrame(0.01);
-  EXPECT_EQ(t, (std::vector<std::string>{"pointer", "frame", "routine:frame", "late", "draw"}));
+  EXPECT_EQ(t, (std::vector<std::string>{"pointer", "frame", "routine:frame", "animation", "late", "draw"}));
   t.clear();
 
   // Removal happens at the very end, after drawing.
   world.remove(o);
   world.runFrame(0.01);
   EXPECT_EQ(t, (std::vector<std::string>{"step", "simulate", "routine:physics", "pointer", "frame",
-                                         "late", "draw", "disable", "remove", "system:removed"}));
+                                         "animation", "late", "draw", "disable", "remove", "system:removed"}));
 }
 
 TEST_F(FrameLoop, TimeScaleZeroStopsPhysicsClockAndTimedWaitsButNotFrames) {

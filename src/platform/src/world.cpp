@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/animation.h"
 #include "platform/log.h"
 #include "routine_state.h"
 
@@ -43,9 +44,15 @@ World::~World() {
 //  5. Frame calls: the UI's pointer events are routed first, then onFrame of
 //     every started, enabled component.
 //  6. Routines waiting for the next frame or for seconds of game time resume.
-//  7. Late-frame calls (onLateFrame).
-//  8. Drawing.
-//  9. End-of-frame removals: delayed removals whose time has come and every
+//  7. Animation: every enabled animation controller on an active object, in
+//     creation order, takes its transition or advances its clip by the frame
+//     time, calls the clip's events that it passes and writes the clip's
+//     pose (nothing at time scale 0). A trigger set in steps 3 to 6 is seen
+//     in this same frame.
+//  8. Late-frame calls (onLateFrame): they see this frame's clip poses, so a
+//     late swing of a bone acts on top of the clip.
+//  9. Drawing.
+// 10. End-of-frame removals: delayed removals whose time has come and every
 //     removal requested during the frame take effect; references to the
 //     removed objects test empty from here on.
 // Components created during a frame get their first frame in the next one.
@@ -70,6 +77,9 @@ void World::runFrame(double realDeltaTime, const InputFrame& in) {
   }
 
   resumeWaits(false);
+
+  for (Animator* a : findAll<Animator>())
+    if (a->isActiveAndEnabled()) a->advance(frameTime_);
 
   for (size_t i = 0, n = lateList_.size(); i < n; ++i) {
     Component* c = lateList_[i];

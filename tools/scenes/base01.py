@@ -14,8 +14,10 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 OUT = os.path.join(ROOT, "assets", "scenes", "base01.json")
 
 # Layers: 0 default (ground, props, enemies), 8 player vehicles, 9 projectiles
-# (which never hit each other), 10 walking player.
-LAYER_VEHICLE, LAYER_PLAYER = 8, 10
+# (which never hit each other), 10 walking player, 11 the vehicles' possession
+# ranges, 12 the scorpion tail's stinger (which strikes bodies, not the
+# possession range around them).
+LAYER_VEHICLE, LAYER_PLAYER, LAYER_RANGE, LAYER_STINGER = 8, 10, 11, 12
 
 # Combat pieces (projectile, explosion, enemy, pickup templates; the victory
 # tracker; the fire button and victory panel) are authored in their own file.
@@ -90,7 +92,8 @@ def buggy_template():
         obj("HeadlightL", [-0.6, 0.05, 1.91], None, [0.3, 0.15, 0.05], [mesh("Box", "Headlight", False)]),
         obj("HeadlightR", [0.6, 0.05, 1.91], None, [0.3, 0.15, 0.05], [mesh("Box", "Headlight", False)]),
         # The possession range: reported to the vehicle's root through its body.
-        obj("EnterRange", [0, 0.5, 0], components=[{"type": "BoxCollider", "isTrigger": True, "size": [8, 3, 8]}]),
+        obj("EnterRange", [0, 0.5, 0], layer=LAYER_RANGE,
+            components=[{"type": "BoxCollider", "isTrigger": True, "size": [8, 3, 8]}]),
         # Clear of the body's front face (z = 1.9) so a fresh shot never hits its own vehicle.
         obj("FirePoint", [0, 0.6, 2.4]),
         obj("AimPoint", [0, 0.6, 12]),
@@ -633,18 +636,89 @@ def with_kvolt(scene):
     return scene
 
 
+# The scorpion tail's strike paths: the stinger's place in the tail's swinging
+# frame ("TailFrame": x right, y up, z forward along the swing) at clip times
+# in seconds. The damage window opens 0.35 s after T and closes 0.3 s later;
+# in it the stinger lunges from above the Scorpion's cabin down and out to
+# about 8 m ahead of the tail, through a vehicle standing 5 to 9 m from it,
+# and comes back. The side strikes hook across the aim line from the other
+# side, so that they still pass through a target the swing has not quite
+# caught up with.
+TAIL_BASE = (0, 0.3, 0)
+STINGER_REST = (0, 1.15, 0.85)
+STRIKE_PATHS = {
+    "AtaqueFrente": [(0, STINGER_REST), (0.2, (0, 1.9, 0.2)), (0.35, (0, 1.6, 2.6)), (0.5, (0, 0.1, 6.0)),
+                     (0.6, (0, -0.3, 8.0)), (0.8, (0, 0.6, 5.0)), (1.1, STINGER_REST)],
+    "AtaqueDireita": [(0, STINGER_REST), (0.2, (-0.9, 1.9, 0.3)), (0.35, (-1.4, 1.5, 2.6)), (0.5, (-0.5, 0.1, 5.8)),
+                      (0.6, (0.9, -0.3, 7.6)), (0.8, (0.6, 0.6, 4.8)), (1.1, STINGER_REST)],
+}
+STRIKE_PATHS["AtaqueEsquerda"] = [(t, (-x, y, z)) for t, (x, y, z) in STRIKE_PATHS["AtaqueDireita"]]
+TAIL_SEGMENTS = [("Segment1", 0.34), ("Segment2", 0.3), ("Segment3", 0.26)]
+
+
+def tail_pose(stinger):
+    """The three segments strung along a curve from the tail's base up over
+    and out to the stinger: (position, rotation quaternion, scale) each. The
+    segments are unit-radius cylinders two units tall along their local y."""
+    bx, by, bz = TAIL_BASE
+    sx, sy, sz = stinger
+    # The control point arches the curve above both ends.
+    cx, cy, cz = sx * 0.4, max(sy, 1.0) + 0.6, sz * 0.4 - 0.5
+
+    def at(u):
+        a, b, c = (1 - u) ** 2, 2 * u * (1 - u), u ** 2
+        return (a * bx + b * cx + c * sx, a * by + b * cy + c * sy, a * bz + b * cz + c * sz)
+
+    poses = []
+    n = len(TAIL_SEGMENTS)
+    for i, (_, width) in enumerate(TAIL_SEGMENTS):
+        p0, p1 = at(i / n), at((i + 1) / n)
+        mid = tuple((a + b) / 2 for a, b in zip(p0, p1))
+        d = tuple(b - a for a, b in zip(p0, p1))
+        length = math.sqrt(sum(v * v for v in d))
+        dx, dy, dz = (v / length for v in d)
+        # The turn that takes the cylinder's axis (local y) onto the chord.
+        qx, qy, qz, qw = dz, 0.0, -dx, 1.0 + dy
+        norm = math.sqrt(qx * qx + qy * qy + qz * qz + qw * qw)
+        rot = {k: round(v / norm, 5) for k, v in zip("xyzw", (qx, qy, qz, qw))}
+        poses.append(([round(v, 3) for v in mid], rot, [width, round(length / 2 * 1.05, 3), width]))
+    return poses
+
+
+def strike_clip(path):
+    times = [t for t, _ in path]
+    tracks = [{"path": "TailMount/TailYaw/TailFrame/Stinger",
+               "position": [[t, [round(v, 3) for v in p]] for t, p in path]}]
+    poses = [tail_pose(p) for _, p in path]
+    for i, (name, _) in enumerate(TAIL_SEGMENTS):
+        tracks.append({"path": "TailMount/TailYaw/TailFrame/" + name,
+                       "position": [[t, pose[i][0]] for t, pose in zip(times, poses)],
+                       "rotation": [[t, pose[i][1]] for t, pose in zip(times, poses)],
+                       "scale": [[t, pose[i][2]] for t, pose in zip(times, poses)]})
+    return {"length": times[-1], "tracks": tracks}
+
+
 def with_scorpion(scene):
     """The "Scorpion": a renamed copy of the buggy with a scorpion tail and a
     sentinel drone, parked as "Scorpion01" south-east of the start, well clear
     of Buggy01's and Buggy02's enter ranges. T strikes with the tail and G
     sends the drone up or calls it home, on this vehicle whoever drives it.
 
-    The tail rises from the back of the cabin: a base, then a yaw bone
-    ("TailYaw", its local Z the swing axis) carrying three segments, the aim
-    pivot and the "Stinger", whose trigger sphere is the damage window's
-    volume. The stinger hangs high (bottom about 2.2 m above the ground),
-    out of reach of the walking player's 1.8 m capsule, so its entries and
-    exits never count as the player coming or going from the enter range.
+    The tail rises from the back of the cabin: a base, then the yaw bone
+    ("TailYaw") under a mount that stands its local Z upright, so that the
+    swing written into its local Euler Z turns the tail about the vertical,
+    toward a target on either side. "TailFrame" under it turns the
+    vehicle's axes back (x right, y up, z forward) and carries the three
+    segments, the aim pivot on the swing axis and the "Stinger", whose
+    trigger sphere is the damage window's volume. The tail's animation
+    controller plays one strike clip per trigger (the stinger's path and the
+    segments strung after it) and returns to rest; the swing acts on top.
+    The stinger's layer does not meet the possession ranges' layer, so the
+    strike hits what it passes through, not the range around a vehicle.
+    At rest the stinger hangs high (bottom about 2 m above the ground), out
+    of reach of the walking player's 1.8 m capsule, so its entries and exits
+    never count as the player coming or going from the enter range; during a
+    strike it dips to about 0.5 m.
     The drone docks on the cabin roof and hovers 2 m above it; it carries no
     collider, so it never joins the vehicle's body."""
     scene["render"]["materials"].update({
@@ -657,29 +731,44 @@ def with_scorpion(scene):
     buggy = next(t for t in scene["templates"] if t["name"] == "Buggy")
     sc = json.loads(json.dumps(buggy).replace('"@Buggy/', '"@Scorpion/').replace('"@Buggy"', '"@Scorpion"'))
     sc["name"] = "Scorpion"
-    segments = [
-        obj("Segment1", [0, 0.35, -0.15], [-35, 0, 0], [0.34, 0.7, 0.34], [mesh("Cylinder", "ScorpionShell")]),
-        obj("Segment2", [0, 0.85, 0.15], [-10, 0, 0], [0.3, 0.6, 0.3], [mesh("Cylinder", "ScorpionShell")]),
-        obj("Segment3", [0, 1.2, 0.55], [40, 0, 0], [0.26, 0.5, 0.26], [mesh("Cylinder", "ScorpionShell")]),
-        obj("AimPivot", [0, 1.0, 0.2]),
-        obj("Stinger", [0, 1.15, 0.85], components=[
+    # A vehicle's possession range reaches 3 m past its sides; a stinger that
+    # counted it would hit before it ever reached the body.
+    scene["physics"]["ignoreLayerCollisions"].append([LAYER_RANGE, LAYER_STINGER])
+    rest = tail_pose(STINGER_REST)
+    frame_children = [
+        dict(obj(name, pos, None, scale, [mesh("Cylinder", "ScorpionShell")]), rotation=rot)
+        for (name, _), (pos, rot, scale) in zip(TAIL_SEGMENTS, rest)
+    ] + [
+        obj("AimPivot", [0, 1.0, 0]),
+        obj("Stinger", list(STINGER_REST), layer=LAYER_STINGER, components=[
             {"type": "SphereCollider", "isTrigger": True, "radius": 0.45},
             {"type": "ScorpionTailDamage", "damage": 30},
         ], children=[
             obj("Barb", [0, -0.1, 0.1], [60, 0, 0], [0.2, 0.45, 0.2], [mesh("Capsule", "ScorpionSting")]),
         ]),
     ]
+    yaw = "@Scorpion/Tail/TailMount/TailYaw"
+    states = [{"name": "Repouso", "loop": True}] + [
+        {"name": trigger, "clip": strike_clip(path)} for trigger, path in STRIKE_PATHS.items()]
     sc["children"] += [
         obj("Tail", [0, 0.55, -1.35], components=[
-            {"type": "Animator", "triggerParameters": ["AtaqueFrente", "AtaqueDireita", "AtaqueEsquerda"]},
-            {"type": "ScorpionTailAim", "vehicleRoot": "@Scorpion", "tailYaw": "@Scorpion/Tail/TailYaw",
-             "aimPivot": "@Scorpion/Tail/TailYaw/AimPivot", "searchRadius": 20, "rotateSpeed": 8, "maxAngle": 100},
+            {"type": "Animator", "controller": "ScorpionTail",
+             "triggerParameters": ["AtaqueFrente", "AtaqueDireita", "AtaqueEsquerda"],
+             "stateMachine": {"defaultState": "Repouso", "states": states, "transitions": [
+                 {"from": "Repouso", "to": trigger, "trigger": trigger} for trigger in STRIKE_PATHS]}},
+            {"type": "ScorpionTailAim", "vehicleRoot": "@Scorpion", "tailYaw": yaw,
+             "aimPivot": yaw + "/TailFrame/AimPivot", "searchRadius": 20, "rotateSpeed": 8, "maxAngle": 100},
             {"type": "ScorpionTailAttack", "tailAnimator": "@Scorpion/Tail",
-             "tailDamage": "@Scorpion/Tail/TailYaw/Stinger", "searchRadius": 15, "hitDelay": 0.35,
+             "tailDamage": yaw + "/TailFrame/Stinger", "searchRadius": 15, "hitDelay": 0.35,
              "hitWindow": 0.3, "attackKey": "T"},
         ], children=[
             obj("TailBase", [0, 0, 0], None, [0.5, 0.25, 0.5], [mesh("Sphere", "ScorpionShell")]),
-            obj("TailYaw", [0, 0.1, 0], children=segments),
+            # Local Z up: the yaw bone's own Euler Z is then a turn about the vertical.
+            obj("TailMount", [0, 0.1, 0], [-90, 0, 0], children=[
+                obj("TailYaw", children=[
+                    obj("TailFrame", None, [90, 0, 0], children=frame_children),
+                ]),
+            ]),
         ]),
         obj("DroneDock", [0, 1.25, -0.3]),
         obj("DroneLaunch", [0, 3.2, -0.5]),

@@ -90,6 +90,55 @@ TEST_F(WalkingScene, KeysAndTheLeftJoystickWalkAlongTheHeadingThatTheMouseAndRig
   EXPECT_NEAR(player.transform().position().y, ground, 1e-3f);
 }
 
+TEST_F(WalkingScene, TheFigureBobsWhileWalkingHarderWhileRunningStretchesOnTheJumpAndStandsAtRest) {
+  vctest::SceneRun run(defaultScenePath().string(), R"(
+10 key W down
+70 key LeftShift down
+130 key LeftShift up
+130 key W up
+200 key Space down
+201 key Space up
+)");
+  SceneObject& player = run.object("Player");
+  Transform& figure = run.object("Player/Figure").transform();
+  auto* anim = player.getComponent<Animator>();
+  ASSERT_NE(anim, nullptr);
+  run.runUntil(5);
+  const Vec3 rest = figure.localPosition();
+  const Vec3 restScale = figure.localScale();
+  EXPECT_EQ(anim->currentState(), "Parado");
+
+  // Walking, then running: the figure bobs, higher when running.
+  float walkTop = rest.y, runTop = rest.y;
+  run.runUntil(70, [&](int f) {
+    if (f > 15) walkTop = std::max(walkTop, figure.localPosition().y);
+  });
+  EXPECT_EQ(anim->currentState(), "Andando");
+  run.runUntil(130, [&](int f) {
+    if (f > 75) runTop = std::max(runTop, figure.localPosition().y);
+  });
+  EXPECT_EQ(anim->currentState(), "Correndo");
+  EXPECT_GT(walkTop - rest.y, 0.04f);
+  EXPECT_GT(runTop - rest.y, walkTop - rest.y + 0.03f);
+
+  // Standing still puts the figure back at rest.
+  run.runUntil(140);
+  EXPECT_EQ(anim->currentState(), "Parado");
+  EXPECT_LT(distance(figure.localPosition(), rest), 1e-5f);
+  EXPECT_LT(angle(figure.localRotation(), Quat()), 1e-2f);
+
+  // The jump's trigger is taken by its clip, which stretches the figure and
+  // ends back at rest.
+  run.runUntil(202);
+  EXPECT_EQ(anim->currentState(), "Pulo");
+  EXPECT_FALSE(anim->isTriggerSet("Jump"));
+  EXPECT_EQ(anim->triggerCount("Jump"), 1u);
+  EXPECT_NE(figure.localScale(), restScale);
+  run.runUntil(240);
+  EXPECT_EQ(anim->currentState(), "Parado");
+  EXPECT_LT(distance(figure.localScale(), restScale), 1e-5f);
+}
+
 TEST_F(WalkingScene, DrivingHidesThePlayerAndItsCameraAndLeavingShowsThemWithTheirStateKept) {
   vctest::SceneRun run(defaultScenePath().string(), R"(
 5 mousemove 100 0

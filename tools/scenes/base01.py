@@ -202,16 +202,52 @@ def player_start():
     return [3.2, 0.05, -0.5], 0
 
 
+FIGURE_REST = ([0, 0.9, 0], [0, 0, 0], [0.8, 0.9, 0.8])
+
+
+def player_animation():
+    """The walking player's clips, on its drawn figure: a bob while walking, a
+    quicker, deeper bob leaning forward while running, a stretch on the jump;
+    standing still puts the figure back at rest."""
+    pos, rot, scale = FIGURE_REST
+
+    def bob(period, height, lean):
+        up = [pos[0], pos[1] + height, pos[2]]
+        return {"length": period, "tracks": [{"path": "Figure",
+            "position": [[0, pos], [period / 4, up], [period / 2, pos], [period * 3 / 4, up], [period, pos]],
+            "rotation": [[0, [lean, 0, -3]], [period / 2, [lean, 0, 3]], [period, [lean, 0, -3]]]}]}
+
+    jump = {"length": 0.4, "tracks": [{"path": "Figure",
+        "scale": [[0, [0.9, 0.75, 0.9]], [0.15, [0.7, 1.05, 0.7]], [0.4, scale]],
+        "rotation": [[0, rot]]}]}
+    rest = {"tracks": [{"path": "Figure", "position": [[0, pos]], "rotation": [[0, rot]], "scale": [[0, scale]]}]}
+    return {"defaultState": "Parado", "states": [
+        {"name": "Parado", "loop": True, "clip": rest},
+        {"name": "Andando", "loop": True, "clip": bob(0.6, 0.06, 4)},
+        {"name": "Correndo", "loop": True, "clip": bob(0.4, 0.12, 12)},
+        {"name": "Pulo", "clip": jump},
+    ], "transitions": [
+        {"from": "*", "to": "Pulo", "trigger": "Jump"},
+        {"from": "Parado", "to": "Correndo", "bool": "Running"},
+        {"from": "Parado", "to": "Andando", "bool": "Walking"},
+        {"from": "Andando", "to": "Correndo", "bool": "Running"},
+        {"from": "Andando", "to": "Parado", "bool": "Walking", "value": False},
+        {"from": "Correndo", "to": "Andando", "bool": "Walking"},
+        {"from": "Correndo", "to": "Parado", "bool": "Running", "value": False},
+    ]}
+
+
 def player():
     # Walks on its character controller; the figure is only drawn, so the
     # controller is the one collider the vehicles' enter ranges see.
     start, yaw = player_start()
     return obj("Player", start, [0, yaw, 0], tag="Player", layer=LAYER_PLAYER, components=[
         {"type": "CharacterController", "center": [0, 0.9, 0], "radius": 0.4, "height": 1.8},
-        {"type": "Animator", "boolParameters": ["Walking", "Running", "Grounded"], "triggerParameters": ["Jump"]},
+        {"type": "Animator", "controller": "Player", "boolParameters": ["Walking", "Running", "Grounded"],
+         "triggerParameters": ["Jump"], "stateMachine": player_animation()},
         {"type": "PlayerMovement", "cameraTransform": "PlayerCamera", "leftJoystick": "UI/LeftJoystick"},
     ], children=[
-        obj("Figure", [0, 0.9, 0], None, [0.8, 0.9, 0.8], [mesh("Capsule", "PlayerSuit")]),
+        obj("Figure", FIGURE_REST[0], None, FIGURE_REST[2], [mesh("Capsule", "PlayerSuit")]),
     ])
 
 

@@ -7,6 +7,7 @@
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -354,6 +355,63 @@ TEST(GameWindow, Base01sMainMenuDrawsNoInGameControlUnderIt) {
   EXPECT_GT(fire.r, fire.g + 80) << str(fire);
   const Rgb before = menu.mean(450, 285, 470, 305);
   EXPECT_LT(before.r, before.g + 20) << str(before);
+}
+
+// Lights on a big ground plane: it is drawn in two goes (without the lights,
+// then with them inside their reach's screen rectangle), which must look
+// exactly as the same ground made of small tiles, each drawn at once. One
+// light lies partly behind the camera, so its rectangle comes from a cut box.
+TEST(GameWindow, LightsOnABigGroundPlaneLookAsOnTheSameGroundInSmallTiles) {
+  if (!haveDisplay()) GTEST_SKIP() << "no display (DISPLAY or WAYLAND_DISPLAY) to open a window on";
+  plat_test::TempFolder t;
+  const std::string head = R"({
+    "render": {"materials": {"Grey": {"color": [0.8, 0.8, 0.8]}}, "ambientColor": [0.05, 0.05, 0.05]},
+    "objects": [
+      {"name": "Camera", "tag": "MainCamera", "position": [0, 12, -14], "rotation": [40, 0, 0],
+       "components": [{"type": "Camera", "clearMode": "SolidColor", "clearColor": [0, 0, 0, 1]}]},
+      {"name": "Lamp", "position": [-3, 1, 0],
+       "components": [{"type": "Light", "lightType": "Point", "color": [1, 0.1, 0.1], "intensity": 2, "range": 5}]},
+      {"name": "Spot", "position": [4, 4, 2], "rotation": [90, 0, 0],
+       "components": [{"type": "Light", "lightType": "Spot", "color": [0.1, 1, 0.1], "intensity": 2, "range": 10,
+                       "spotAngle": 40}]},
+      {"name": "Behind", "position": [0, 2, -12],
+       "components": [{"type": "Light", "lightType": "Point", "color": [0.2, 0.2, 1], "intensity": 3, "range": 8}]})";
+  // One 80 m plane, or 64 tiles of 10 m over the same ground.
+  const std::string whole = head + R"(,
+      {"name": "Ground", "scale": [8, 1, 8], "components": [{"type": "MeshRenderer", "mesh": "Plane", "material": "Grey"}]}
+    ]})";
+  std::string tiles = head;
+  for (int i = 0; i < 8; ++i)
+    for (int j = 0; j < 8; ++j)
+      tiles += R"(,
+      {"name": "Tile", "position": [)" + std::to_string(i * 10 - 35) + ", 0, " + std::to_string(j * 10 - 35) +
+               R"(], "components": [{"type": "MeshRenderer", "mesh": "Plane", "material": "Grey"}]})";
+  tiles += "\n    ]}";
+  plat_test::writeFile(t / "whole.json", whole);
+  plat_test::writeFile(t / "tiles.json", tiles);
+  for (const char* name : {"whole", "tiles"}) {
+    const int rc = runGame(kWindowEnv, "--scene " + (t / (std::string(name) + ".json")).string() +
+                                           " --size 320x180 --frames 3 --screenshot " +
+                                           (t / (std::string(name) + ".png")).string(),
+                           t / "out.txt");
+    ASSERT_EQ(rc, 0) << plat_test::readFile(t / "out.txt");
+  }
+  Screenshot a(t / "whole.png"), b(t / "tiles.png");
+  ASSERT_TRUE(a.ok() && b.ok());
+  int worst = 0, red = 0, green = 0, blue = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const Rgb p = a.at(x, y), q = b.at(x, y);
+      worst = std::max({worst, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+      red += p.r > 2 * p.g + 40;
+      green += p.g > 2 * p.r + 40;
+      blue += p.b > 2 * p.r + 40;
+    }
+  EXPECT_LE(worst, 2) << "the whole plane and the tiles differ";
+  // Each light shows on the ground.
+  EXPECT_GT(red, 100);
+  EXPECT_GT(green, 100);
+  EXPECT_GT(blue, 100);
 }
 
 TEST(GameWindow, WithoutADisplayTheGameRefusesToStartAndSaysWhy) {

@@ -25,6 +25,8 @@ uniform mat4 uShadowMatrix;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vShadow;
+// Both lit programs draw a ground plane at the very same depths (see drawItems).
+invariant gl_Position;
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
@@ -419,7 +421,7 @@ void MeshPass::drawOpaque(const View& view, Color fogColor) {
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  drawItems(view, fogColor, opaque_);
+  drawItems(view, fogColor, opaque_, true);
 }
 
 void MeshPass::drawTransparent(const View& view, Color fogColor) {
@@ -432,12 +434,12 @@ void MeshPass::drawTransparent(const View& view, Color fogColor) {
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  drawItems(view, fogColor, transparent_);
+  drawItems(view, fogColor, transparent_, false);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
 }
 
-void MeshPass::drawItems(const View& view, Color fogColor, const std::vector<const Item*>& items) {
+void MeshPass::drawItems(const View& view, Color fogColor, const std::vector<const Item*>& items, bool opaque) {
   if (items.empty()) return;
   const float spread = kSoftShadowSpread / (2 * kShadowHalfSize);
   for (size_t v = 0; v < 2; ++v) {
@@ -471,16 +473,78 @@ void MeshPass::drawItems(const View& view, Color fogColor, const std::vector<con
       glBindVertexArray(meshes_[static_cast<size_t>(it->mesh)].vao.get());
       boundMesh = it->mesh;
     }
-    const size_t want = it->lights ? 1 : 0;
-    use(want);
-    if (it->lights && it->lights != uploaded) {
+    // Lights reach only small parts of a ground plane, but the renderer
+    // pays for them on every pixel it shades: an opaque plane is drawn
+    // without them, then again with them, at the same depths, only inside
+    // the screen rectangle that their reach can cover.
+    PixelRect rect;
+    const bool split = opaque && it->lights && it->radius > kLargeRadius && lightsRect(view, it->lights, rect);
+    if (!it->lights || split) {
+      use(0);
+      drawMesh(*it, litUniforms_[0]);
+      if (!split || rect.empty()) continue;
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0);
+    }
+    use(1);
+    if (it->lights != uploaded) {
       uploadLights(it->lights);
       uploaded = it->lights;
     }
-    drawMesh(*it, litUniforms_[want]);
+    drawMesh(*it, litUniforms_[1]);
+    if (split) glDisable(GL_SCISSOR_TEST);
   }
   glFrontFace(GL_CW);
   glBindVertexArray(0);
+}
+
+bool MeshPass::lightsRect(const View& view, std::uint8_t mask, PixelRect& rect) const {
+  float minX = 1, minY = 1, maxX = -1, maxY = -1;  // normalised device coordinates
+  bool any = false;
+  for (int i = 0; i < lights_.count; ++i) {
+    if (!(mask & (1u << i))) continue;
+    const size_t k = static_cast<size_t>(i) * 4;
+    if (lights_.colorType[k + 3] > 2.5f) return false;  // a directional light reaches everything
+    const float r = lights_.positionRange[k + 3];
+    // The cube around the light's reach, cut where it passes behind the
+    // camera: the screen bounds of what is left bound the lit pixels.
+    std::array<glm::vec4, 8> corner;
+    for (size_t c = 0; c < 8; ++c)
+      corner[c] = view.viewProjection * glm::vec4(lights_.positionRange[k] + ((c & 1) ? r : -r),
+                                                  lights_.positionRange[k + 1] + ((c & 2) ? r : -r),
+                                                  lights_.positionRange[k + 2] + ((c & 4) ? r : -r), 1);
+    auto add = [&](const glm::vec4& p) {
+      minX = std::min(minX, p.x / p.w), maxX = std::max(maxX, p.x / p.w);
+      minY = std::min(minY, p.y / p.w), maxY = std::max(maxY, p.y / p.w);
+      any = true;
+    };
+    constexpr float kInFront = 1e-3f;  // clip w
+    for (size_t c = 0; c < 8; ++c) {
+      if (corner[c].w > kInFront) add(corner[c]);
+      for (size_t axis = 1; axis < 8; axis <<= 1) {  // the three edges to corners with a higher index
+        const size_t d = c | axis;
+        if (d == c) continue;
+        const glm::vec4 &a = corner[c], &b = corner[d];
+        if ((a.w > kInFront) == (b.w > kInFront)) continue;
+        add(a + (b - a) * ((kInFront - a.w) / (b.w - a.w)));
+      }
+    }
+  }
+  if (!any) {  // all behind the camera: they light nothing in view
+    rect = {};
+    return true;
+  }
+  // Whole pixels, one more on each side for the rasteriser's rounding.
+  auto pixel = [](float ndc, int size) {
+    return static_cast<int>(std::floor((std::clamp(ndc, -1.0f, 1.0f) * 0.5f + 0.5f) * static_cast<float>(size)));
+  };
+  rect.x0 = std::max(pixel(minX, view.width) - 1, 0);
+  rect.x1 = std::min(pixel(maxX, view.width) + 2, view.width);
+  rect.y0 = std::max(pixel(minY, view.height) - 1, 0);
+  rect.y1 = std::min(pixel(maxY, view.height) + 2, view.height);
+  // Entirely off the screen on one side.
+  if (maxX < -1 || minX > 1 || maxY < -1 || minY > 1) rect = {};
+  return true;
 }
 
 void MeshPass::uploadLights(std::uint8_t mask) {

@@ -73,7 +73,15 @@ class MeshPass {
 
   void renderShadowMap(const View& mainView);
   void pickLights(const RenderFrame& frame, const View& mainView);
-  void drawItems(const View& view, Color fogColor, const std::vector<const Item*>& items);
+  void drawItems(const View& view, Color fogColor, const std::vector<const Item*>& items, bool opaque);
+  struct PixelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // from the bottom left; x1, y1 exclusive
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+  };
+  // The pixels of `view` that the point and spot lights of `mask` can reach
+  // (empty when they are all off the screen). False when there is no tighter
+  // bound than the whole view.
+  bool lightsRect(const View& view, std::uint8_t mask, PixelRect& rect) const;
   // Uniform locations of one lit program.
   struct LitUniforms {
     GLint model, normalMatrix, viewProjection, shadowMatrix, color, emission, gloss, ambient, sunDirection,

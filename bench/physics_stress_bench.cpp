@@ -89,5 +89,15 @@ void PhysicsStress(benchmark::State& state) {
 
 }  // namespace
 
-// 500 steps: 10 s of game time per size.
-BENCHMARK(PhysicsStress)->Arg(50)->Arg(200)->Arg(500)->Arg(1000)->Iterations(500)->UseManualTime()->Unit(benchmark::kMillisecond);
+// 500 steps (10 s of game time) per size, three times over: the median
+// and mean of each figure are reported.
+BENCHMARK(PhysicsStress)
+    ->Arg(50)
+    ->Arg(200)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Iterations(500)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);

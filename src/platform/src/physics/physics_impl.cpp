@@ -52,6 +52,21 @@ bool isDirectBody(const btCollisionObject* o) {
   return tag && tag->kind == TagKind::Body && tag->body && !tag->body->compound;
 }
 
+void shapeBounds(btCollisionObject* o, btVector3& lo, btVector3& hi) {
+  auto* tag = static_cast<ObjectTag*>(o->getUserPointer());
+  const Impl* impl = !tag ? nullptr : tag->kind == TagKind::Body ? tag->body->impl : tag->collider->impl;
+  if (impl && tag->boundsStep == impl->narrowStep) {
+    lo = tag->boundsMin;
+    hi = tag->boundsMax;
+    return;
+  }
+  o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+  if (!impl) return;
+  tag->boundsStep = impl->narrowStep;
+  tag->boundsMin = lo;
+  tag->boundsMax = hi;
+}
+
 // The narrow phase of one broadphase pair. A body whose shape is its one
 // collider's own meets the world exactly as it would as a compound's only
 // child: it is tested only while its shape's bounds overlap the other
@@ -66,8 +81,8 @@ void orderedNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatch
   if (!dispatcher.needsCollision(a, b)) return;
   if (isDirectBody(a) || isDirectBody(b)) {
     btVector3 aMin, aMax, bMin, bMax;
-    a->getCollisionShape()->getAabb(a->getWorldTransform(), aMin, aMax);
-    b->getCollisionShape()->getAabb(b->getWorldTransform(), bMin, bMax);
+    shapeBounds(a, aMin, aMax);
+    shapeBounds(b, bMin, bMax);
     if (!TestAabbAgainstAabb2(aMin, aMax, bMin, bMax)) {
       if (pair.m_algorithm) {
         pair.m_algorithm->~btCollisionAlgorithm();
@@ -555,6 +570,15 @@ void Impl::settle() {
   for (auto& up : colliders) {
     ColliderRec& c = *up;
     const SceneObject& o = c.comp->object();
+    // A collider on its body's own object keeps that body until a body
+    // leaves or joins (which marks the structure dirty).
+    if (!structureDirty && c.settled && c.body && &c.body->comp->object() == &o && !c.staticOnly) {
+      if (o.layer() != c.layer) {
+        c.layer = o.layer();
+        refilter(c);
+      }
+      continue;
+    }
     BodyRec* want = nullptr;
     if (!c.character) {
       BodyRec* owner = findOwner(o);

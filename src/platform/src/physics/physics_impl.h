@@ -61,6 +61,10 @@ struct ObjectTag {
   TagKind kind = TagKind::Collider;
   BodyRec* body = nullptr;
   ColliderRec* collider = nullptr;
+  // The object's shape bounds in the narrow phase of step `boundsStep`
+  // (poses do not change within it, and an object meets several others).
+  uint64_t boundsStep = 0;
+  btVector3 boundsMin{0, 0, 0}, boundsMax{0, 0, 0};
 };
 
 struct ColliderRec {
@@ -87,6 +91,9 @@ struct ColliderRec {
   uint64_t sig = 0;
   int layer = 0;
   std::list<std::unique_ptr<ColliderRec>>::iterator self;  // its place in Impl::colliders
+  // The colliders with higher serials it touched after the last step, with
+  // the reports pass that last saw each pair (kept by the lower serial).
+  std::vector<std::pair<uint64_t, uint64_t>> touchingWith;
 };
 
 struct BodyRec {
@@ -174,6 +181,7 @@ enum class ReportKind { TriggerExit, TriggerEntry, ContactBegin };
 struct ReportEvent {
   ReportKind kind;
   PairKey pair;
+  ColliderRec* first = nullptr;  // the side with the lower serial (contact begins)
   btVector3 point{0, 0, 0};
   btVector3 normalTowardFirst{0, 0, 0};  // toward the collider with the lower serial
   float distance = 0;                    // of the contact point it came from
@@ -215,14 +223,11 @@ class Impl {
   double lastStepTime = 0;
 
   // Report state, kept from step to step in containers that keep their room:
-  // the pairs touching after the last step (with the pass that last saw
-  // them), the pairs overlapping a trigger (sorted), and scratch.
-  struct PairHash {
-    size_t operator()(const PairKey& k) const { return std::hash<uint64_t>()(k.first * 0x9E3779B97F4A7C15ull ^ k.second); }
-  };
-  std::unordered_map<PairKey, uint64_t, PairHash> touching;
+  // the touching pairs (on the colliders, ColliderRec::touchingWith), the
+  // pairs overlapping a trigger (sorted), and scratch.
   std::vector<PairKey> overlapping;
   uint64_t reportPass = 0;
+  uint64_t narrowStep = 0;  // counts simulation steps, for ObjectTag::boundsStep
   std::vector<SweepTouch> sweepTouches;  // of the step just taken
   std::vector<ReportEvent> begunScratch, eventScratch;
   std::vector<PairKey> overlapScratch;

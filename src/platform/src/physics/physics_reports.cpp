@@ -25,6 +25,13 @@ PairKey keyOf(const ColliderRec& a, const ColliderRec& b) {
   return a.serial < b.serial ? PairKey{a.serial, b.serial} : PairKey{b.serial, a.serial};
 }
 
+// An object whose points all belong to one collider: a collider's own
+// object, or a body that is its one collider's shape.
+bool singleShape(const btCollisionObject* o) {
+  auto* tag = static_cast<const ObjectTag*>(o->getUserPointer());
+  return tag && (tag->kind == TagKind::Collider || (tag->body && !tag->body->compound));
+}
+
 bool canMove(const ColliderRec& c) { return c.body != nullptr || c.character; }
 
 bool detects(const ColliderRec& c) { return !c.body || c.body->comp->detectCollisions(); }
@@ -85,10 +92,29 @@ void Impl::computeAndDeliverReports() {
   const uint64_t pass = ++reportPass;
   std::vector<ReportEvent>& begun = begunScratch;
   begun.clear();
+  // The touching record of a pair, marked as seen; false when it has none.
+  auto seen = [pass](ColliderRec& lower, uint64_t higher) {
+    for (auto& t : lower.touchingWith)
+      if (t.first == higher) {
+        t.second = pass;
+        return true;
+      }
+    return false;
+  };
   const int manifolds = dispatcher.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
     const int n = m->getNumContacts();
+    if (n == 0) continue;
+    // Between two single-shape objects every point names the same pair: a
+    // pair already touching needs no look at its points.
+    if (singleShape(m->getBody0()) && singleShape(m->getBody1())) {
+      ColliderRec* c0 = colliderOf(m->getBody0(), -1);
+      ColliderRec* c1 = colliderOf(m->getBody1(), -1);
+      if (!c0 || !c1 || c0 == c1 || c0->trigger || c1->trigger) continue;
+      const PairKey key = keyOf(*c0, *c1);
+      if (seen(c0->serial == key.first ? *c0 : *c1, key.second)) continue;
+    }
     PairKey last{0, 0};
     bool lastTouching = false;
     for (int j = 0; j < n; ++j) {
@@ -97,14 +123,13 @@ void Impl::computeAndDeliverReports() {
       ColliderRec* c1 = colliderOf(m->getBody1(), pt.m_index1);
       if (!c0 || !c1 || c0 == c1 || c0->trigger || c1->trigger) continue;
       const PairKey key = keyOf(*c0, *c1);
+      ColliderRec& lower = c0->serial == key.first ? *c0 : *c1;
       if (key != last) {
         last = key;
-        auto it = touching.find(key);
-        lastTouching = it != touching.end();
-        if (lastTouching) it->second = pass;
+        lastTouching = seen(lower, key.second);
       }
       if (lastTouching || !touches(pt)) continue;
-      ReportEvent e{ReportKind::ContactBegin, key};
+      ReportEvent e{ReportKind::ContactBegin, key, &lower};
       e.point = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
       // The library's normal points from body 1 toward body 0.
       e.normalTowardFirst = c0->serial == key.first ? pt.m_normalWorldOnB : -pt.m_normalWorldOnB;
@@ -118,14 +143,12 @@ void Impl::computeAndDeliverReports() {
   for (const SweepTouch& t : sweepTouches) {
     if (t.other->trigger || t.mover == t.other) continue;
     const PairKey key = keyOf(*t.mover, *t.other);
-    if (auto it = touching.find(key); it != touching.end()) {
-      it->second = pass;
-      continue;
-    }
+    ColliderRec& lower = t.mover->serial == key.first ? *t.mover : *t.other;
+    if (seen(lower, key.second)) continue;
     bool found = false;
     for (size_t k = 0; k < fromManifolds && !found; ++k) found = begun[k].pair == key;
     if (found) continue;
-    ReportEvent e{ReportKind::ContactBegin, key};
+    ReportEvent e{ReportKind::ContactBegin, key, &lower};
     e.point = t.point;
     e.normalTowardFirst = t.mover->serial == key.first ? t.normalTowardMover : -t.normalTowardMover;
     begun.push_back(e);
@@ -145,11 +168,10 @@ void Impl::computeAndDeliverReports() {
   }
   begun.resize(kept);
   // Pairs not seen in this pass have separated (or lost a side).
-  for (auto it = touching.begin(); it != touching.end();) {
-    if (it->second != pass) it = touching.erase(it);
-    else ++it;
-  }
-  for (const ReportEvent& e : begun) touching.emplace(e.pair, pass);
+  for (auto& up : colliders)
+    if (!up->touchingWith.empty())
+      std::erase_if(up->touchingWith, [pass](const auto& t) { return t.second != pass; });
+  for (const ReportEvent& e : begun) e.first->touchingWith.emplace_back(e.pair.second, pass);
 
   // --- triggers ---
   std::vector<PairKey>& now = overlapScratch;

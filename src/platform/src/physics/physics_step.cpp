@@ -21,6 +21,7 @@ void Impl::step(double dtSeconds) {
   syncPoses();
   for (auto& b : bodies) b->prev = b->curr;
   preStep(dt);
+  ++narrowStep;
   dynamics.stepSimulation(dt, 0, dt);
   postStep(dt);
   lastStepTime = world.time();
@@ -45,7 +46,7 @@ void Impl::preStep(float dt) {
     BodyRec& b = *up;
     if (!b.hasMovePos && !b.hasMoveRot) continue;
     const bool turns = b.hasMoveRot;
-    const Pose cur = objectPose(b);
+    const Pose cur = b.inWorld ? b.pose : objectPose(b);
     const Vec3 targetPos = b.hasMovePos ? b.movePos : cur.position;
     b.hasMovePos = b.hasMoveRot = false;
     btRigidBody& rb = *b.rb;

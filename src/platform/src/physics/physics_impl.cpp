@@ -623,17 +623,19 @@ void Impl::teleportBody(BodyRec& b, const Pose& p) {
   for (ColliderRec* c : b.triggers) placeOwnObject(*c);
 }
 
-void Impl::syncPoses() {
+void Impl::syncPoses(bool startingStep) {
   for (auto& up : bodies) {
     BodyRec& b = *up;
     const uint64_t s = chainSignature(b.comp->object(), nullptr);
-    if (s == b.sig) continue;
-    b.sig = s;
-    for (ColliderRec* c : b.solids)
-      if (c->comp->transform().lossyScale() != c->builtScale) rebuildShape(*c);
-    for (ColliderRec* c : b.triggers)
-      if (c->comp->transform().lossyScale() != c->builtScale) rebuildShape(*c);
-    teleportBody(b, worldPose(b.comp->transform()));
+    if (s != b.sig) {
+      b.sig = s;
+      for (ColliderRec* c : b.solids)
+        if (c->comp->transform().lossyScale() != c->builtScale) rebuildShape(*c);
+      for (ColliderRec* c : b.triggers)
+        if (c->comp->transform().lossyScale() != c->builtScale) rebuildShape(*c);
+      teleportBody(b, worldPose(b.comp->transform()));
+    }
+    if (startingStep) b.prev = b.curr;
   }
   for (auto& up : colliders) {
     ColliderRec& c = *up;
@@ -659,6 +661,7 @@ void Impl::syncPoses() {
 }
 
 void Impl::prepareQuery() {
+  freshenAabbs();
   if (structureDirty) settle();
   if (autoSync) syncPoses();
 }

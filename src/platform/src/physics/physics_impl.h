@@ -245,8 +245,18 @@ class Impl {
 
   // --- structure and poses --------------------------------------------------------
   void settle();
-  void syncPoses();
+  // Game code's moves of transforms taken in; at a step's start the poses
+  // of the last step also become the previous ones.
+  void syncPoses(bool startingStep = false);
   void prepareQuery();
+  // The library's object bounds brought up to the poses written after the
+  // last step, when that has not been done yet.
+  void freshenAabbs() {
+    if (!aabbsStale) return;
+    aabbsStale = false;
+    dynamics.updateAabbs();
+  }
+  bool aabbsStale = false;
   BodyRec* findOwner(const SceneObject& o) const;
   Pose objectPose(const BodyRec& b) const;  // as the physics world has it, computed afresh
   void teleportBody(BodyRec& b, const Pose& objectPose);
@@ -290,7 +300,8 @@ class Impl {
   btTransform relativeTo(const ColliderRec& c, const BodyRec& b) const;
   void preStep(float dt);
   void postStep(float dt);
-  void sweepFastBodies();
+  void sweepFast(BodyRec& b);
+  void applyMove(BodyRec& b, float dt);
 };
 
 // Pose signature of a transform chain from `o` up to (not including) `stopAt`.

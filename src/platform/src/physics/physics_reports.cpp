@@ -167,23 +167,22 @@ void Impl::computeAndDeliverReports() {
     begun[kept++] = begun[k];
   }
   begun.resize(kept);
-  // Pairs not seen in this pass have separated (or lost a side).
-  for (auto& up : colliders)
-    if (!up->touchingWith.empty())
-      std::erase_if(up->touchingWith, [pass](const auto& t) { return t.second != pass; });
-  for (const ReportEvent& e : begun) e.first->touchingWith.emplace_back(e.pair.second, pass);
-
-  // --- triggers ---
+  // In one visit of each collider: its pairs not seen in this pass have
+  // separated (or lost a side), and a trigger's overlaps are found.
   std::vector<PairKey>& now = overlapScratch;
   now.clear();
   for (auto& up : colliders) {
     ColliderRec& t = *up;
+    if (!t.touchingWith.empty())
+      std::erase_if(t.touchingWith, [pass](const auto& p) { return p.second != pass; });
     if (!t.trigger || !t.inWorld) continue;
+    freshenAabbs();
     foundScratch.clear();
     TriggerProbe probe(this, &t, foundScratch);
     dynamics.contactTest(t.object.get(), probe);
     for (ColliderRec* o : foundScratch) now.push_back(keyOf(t, *o));
   }
+  for (const ReportEvent& e : begun) e.first->touchingWith.emplace_back(e.pair.second, pass);
   std::sort(now.begin(), now.end());
   now.erase(std::unique(now.begin(), now.end()), now.end());
   // Delivery may run a step's worth of game code, so it works on its own list.

@@ -158,6 +158,7 @@ void PhysicsWorld::syncTransforms() {
   impl_->settle();
   impl_->syncPoses();
   impl_->dynamics.updateAabbs();
+  impl_->aabbsStale = false;
 }
 
 double PhysicsWorld::stepFraction() const {

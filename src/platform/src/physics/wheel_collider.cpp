@@ -61,6 +61,7 @@ namespace physics_detail {
 
 void Impl::stepWheels(float dt) {
   if (wheels.empty()) return;
+  freshenAabbs();
   struct WheelContact {
     WheelCollider* wheel;
     BodyRec* body;

@@ -14,7 +14,7 @@
 // Every Bullet object's user pointer is an ObjectTag naming its record.
 //
 // Joining and leaving only mark the structure dirty; settle() resolves
-// owners and rebuilds compounds before each step and each query, so a burst
+// owners and rebuilds body shapes before each step and each query, so a burst
 // of changes (an object and all its components going away) costs one pass.
 #pragma once
 

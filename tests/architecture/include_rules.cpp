@@ -1,6 +1,5 @@
 #include "architecture/include_rules.h"
 
-#include <regex>
 #include <sstream>
 #include <stdexcept>
 
@@ -33,6 +32,22 @@ Zone zoneOf(const std::string& path) {
 std::string folderOf(const std::string& path) { return firstComponent(path.substr(4)); }
 
 std::string directoryOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
+
+// The delimiter ('<' or '"') and the header of an #include line; false for
+// any other line. Spaces may stand around the '#'.
+bool parseInclude(const std::string& line, char& delimiter, std::string& header) {
+  size_t i = line.find_first_not_of(" \t");
+  if (i == std::string::npos || line[i] != '#') return false;
+  i = line.find_first_not_of(" \t", i + 1);
+  if (i == std::string::npos || line.compare(i, 7, "include") != 0) return false;
+  i = line.find_first_not_of(" \t", i + 7);
+  if (i == std::string::npos || (line[i] != '<' && line[i] != '"')) return false;
+  delimiter = line[i];
+  const size_t end = line.find(delimiter == '<' ? '>' : '"', i + 1);
+  if (end == std::string::npos) return false;
+  header = line.substr(i + 1, end - i - 1);
+  return true;
+}
 
 struct Checker {
   const std::vector<AllowedInclude>& allowed;
@@ -123,7 +138,6 @@ std::vector<AllowedInclude> readAllowedIncludes(const std::string& markdown) {
 std::vector<std::string> includeViolations(const std::vector<SourceFile>& files,
                                            const std::vector<AllowedInclude>& allowed,
                                            const std::function<bool(const std::string&)>& exists) {
-  static const std::regex kInclude(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
   Checker check{allowed, exists, {}, {}};
   for (const SourceFile& f : files) {
     const Zone zone = zoneOf(f.path);
@@ -131,12 +145,13 @@ std::vector<std::string> includeViolations(const std::vector<SourceFile>& files,
     int number = 0;
     for (std::string line; std::getline(in, line);) {
       ++number;
-      std::smatch m;
-      if (!std::regex_search(line, m, kInclude)) continue;
-      if (m[1] == "<")
-        check.angle(f.path, number, zone, m[2]);
+      char delimiter = 0;
+      std::string header;
+      if (!parseInclude(line, delimiter, header)) continue;
+      if (delimiter == '<')
+        check.angle(f.path, number, zone, header);
       else
-        check.quoted(f.path, number, zone, m[2]);
+        check.quoted(f.path, number, zone, header);
     }
   }
   for (const AllowedInclude& a : allowed)

@@ -55,6 +55,8 @@ TEST(IncludeRules, EachKindOfBreachIsReportedAndEachAllowedFormPasses) {
        "#include <nlohmann/json.hpp>", ""},
       {"internals may include anything but the game", "src/platform/src/gl/view.cpp", "#include <epoxy/gl.h>", ""},
       {"spaces around the hash", "src/shell/radar.cpp", "  #  include <cmath>", ""},
+      {"an include in a line comment is no include", "src/shell/radar.cpp", "// #include <SDL2/SDL.h>", ""},
+      {"a tab before the header", "src/shell/radar.cpp", "#include\t<SDL2/SDL.h>", "third-party header <SDL2/SDL.h>"},
       {"third-party header in game code", "src/combat/gun.cpp", "#include <nlohmann/json.hpp>",
        "third-party header <nlohmann/json.hpp> in game code"},
       {"SDL in game code", "src/player/walk.cpp", "#include <SDL2/SDL.h>", "third-party header <SDL2/SDL.h>"},

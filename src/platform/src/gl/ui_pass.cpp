@@ -39,6 +39,16 @@ out vec4 fragColor;
 void main() { fragColor = vColor * texture(uTexture, vUv); }
 )";
 
+// Plain rectangles need no texture: the software renderer saves a filtered
+// fetch on every pixel they cover (often the whole screen, under a menu).
+const char* kUiSolidFragment = R"(
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
 // Baked font sizes in pixels; a text picks the smallest that is not much
 // smaller than it needs, so glyphs are mostly shrunk, not blown up.
 constexpr float kFontSizes[] = {14, 22, 34, 52, 80};
@@ -82,12 +92,20 @@ Color modulate(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a 
 
 ImTextureID textureId(GLuint texture) { return reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(texture)); }
 
+// What plain rectangles are drawn "with": no GL texture has this name.
+ImTextureID solidId() { return reinterpret_cast<ImTextureID>(~std::uintptr_t{0}); }
+
 }  // namespace
 
 UiPass::UiPass(const std::filesystem::path& fontFile, ImageCache& images) : images_(images) {
   program_.reset(buildProgram("ui", kUiVertex, kUiFragment));
-  if (!program_) return;
+  solid_.reset(buildProgram("ui solid", kUiVertex, kUiSolidFragment));
+  if (!program_ || !solid_) {
+    program_.reset();
+    return;
+  }
   uProjection_ = glGetUniformLocation(program_.get(), "uProjection");
+  uSolidProjection_ = glGetUniformLocation(solid_.get(), "uProjection");
   uTexture_ = glGetUniformLocation(program_.get(), "uTexture");
 
   IMGUI_CHECKVERSION();
@@ -333,6 +351,9 @@ void UiPass::drawElements(const Target& t, const std::vector<SceneObject*>& obje
 
 void UiPass::drawImage(const Target& t, const SceneObject& o, const UiImage& image, Color tint,
                        const ImageLookup& renderImages) {
+  const ImU32 col = packColor(modulate(image.color, tint));
+  // Fully transparent: blending it would change no pixel.
+  if ((col & IM_COL32_A_MASK) == 0) return;
   ImageTexture tex;
   bool rendered = false;
   if (!image.sprite.empty()) {
@@ -358,9 +379,10 @@ void UiPass::drawImage(const Target& t, const SceneObject& o, const UiImage& ima
   };
   const ImVec2 tl = toList({r.x, r.y + r.height}), tr = toList({r.x + r.width, r.y + r.height});
   const ImVec2 br = toList({r.x + r.width, r.y}), bl = toList({r.x, r.y});
-  const ImU32 col = packColor(modulate(image.color, tint));
   if (!tex.texture) {
+    t.list->PushTextureID(solidId());
     t.list->AddQuadFilled(tl, tr, br, bl, col);
+    t.list->PopTextureID();
     return;
   }
   const float top = tex.bottomUp ? 1.0f : 0.0f, bottom = 1.0f - top;
@@ -439,6 +461,8 @@ void UiPass::drawOverlay() {
   const float w = static_cast<float>(width_), h = static_cast<float>(height_);
   // Pixels with y down to clip space.
   const float projection[16] = {2 / w, 0, 0, 0, 0, -2 / h, 0, 0, 0, 0, -1, 0, -1, 1, 0, 1};
+  glUseProgram(solid_.get());
+  glUniformMatrix4fv(uSolidProjection_, 1, GL_FALSE, projection);
   glUseProgram(program_.get());
   glUniformMatrix4fv(uProjection_, 1, GL_FALSE, projection);
   glDisable(GL_DEPTH_TEST);
@@ -455,6 +479,9 @@ void UiPass::drawWorld(const View& view) {
   for (size_t i = 0; i < worldCount_; ++i) {
     const WorldCanvas& wc = worldCanvases_[i];
     const glm::mat4 m = view.viewProjection * wc.model;
+    glUseProgram(solid_.get());
+    glUniformMatrix4fv(uSolidProjection_, 1, GL_FALSE, &m[0][0]);
+    glUseProgram(program_.get());
     glUniformMatrix4fv(uProjection_, 1, GL_FALSE, &m[0][0]);
     renderList(*wc.list, false);
   }
@@ -468,7 +495,8 @@ void UiPass::renderList(const ImDrawList& cl, bool scissor) {
   glDisable(GL_CULL_FACE);
   if (scissor) glEnable(GL_SCISSOR_TEST);
   const float w = static_cast<float>(width_), h = static_cast<float>(height_);
-  glUniform1i(uTexture_, 0);
+  glUniform1i(uTexture_, 0);  // the textured program is in use on entry
+  GLuint program = program_.get();
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_.get());
   glBindBuffer(GL_ARRAY_BUFFER, vbo_.get());
@@ -498,11 +526,17 @@ void UiPass::renderList(const ImDrawList& cl, bool scissor) {
                           reinterpret_cast<const void*>(base + offsetof(ImDrawVert, uv)));
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert),
                           reinterpret_cast<const void*>(base + offsetof(ImDrawVert, col)));
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<std::uintptr_t>(cmd.GetTexID())));
+    const bool solid = cmd.GetTexID() == solidId();
+    if (const GLuint want = solid ? solid_.get() : program_.get(); want != program) {
+      glUseProgram(want);
+      program = want;
+    }
+    if (!solid) glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<std::uintptr_t>(cmd.GetTexID())));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount),
                    sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(static_cast<size_t>(cmd.IdxOffset) * sizeof(ImDrawIdx)));
   }
+  if (program != program_.get()) glUseProgram(program_.get());
   glBindVertexArray(0);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);

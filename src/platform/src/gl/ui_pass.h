@@ -119,10 +119,10 @@ class UiPass {
   std::vector<unsigned short> glyphRanges_;  // ImGui's pairs for the baked characters
   bool sceneFontsBaked_ = false;  // every text of the scene has been looked at
   Texture fontTexture_;
-  Program program_;
+  Program program_, solid_;  // textured, and for plain rectangles
   VertexArray vao_;
   Buffer vbo_, ibo_;
-  GLint uProjection_ = -1, uTexture_ = -1;
+  GLint uProjection_ = -1, uTexture_ = -1, uSolidProjection_ = -1;
   const ImageShown* imageShown_ = nullptr;  // during build
   int width_ = 1, height_ = 1;
   bool built_ = false;  // a frame has been laid out since the last overlay draw

@@ -3,6 +3,7 @@
 // The enemy column on the road is taken out first so that every kill in
 // these stories is one of the assault's own.
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,15 +14,12 @@
 #include "platform/numbers.h"
 #include "platform/physics.h"
 #include "player/enter_vehicle.h"
+#include "support/pilot.h"
 #include "support/scene_run.h"
 
 using namespace plat;
 
 namespace {
-
-// Gets in at frame 5 and drives north for 1 s (20 m at full throttle), up to
-// the gate; the gun is held from frame 80 on.
-const char* kDriveIn = "5 key E down\n6 key E up\n10 key W down\n70 key W up\n80 mouse 0 down\n";
 
 constexpr float kGateZ = 115.75f;  // the inner face of the south wall
 
@@ -35,16 +33,10 @@ class BaseAssaultScene : public ::testing::Test {
     setDecimalSeparator(savedSeparator_);
   }
 
-  // Loads the scene with Buggy01 and the player 20 m short of the gate,
-  // before their first frame, so that this is also where the buggy respawns.
-  std::unique_ptr<vctest::SceneRun> start(const std::string& script) {
-    auto run = std::make_unique<vctest::SceneRun>(defaultScenePath().string(), script);
+  // Loads the scene without the road's column; the player gets in at frame 5.
+  std::unique_ptr<vctest::SceneRun> start() {
+    auto run = std::make_unique<vctest::SceneRun>(defaultScenePath().string(), "5 key E down\n6 key E up\n");
     run->world->removeImmediately(run->object("Enemies"));
-    run->object("Vehicles/Buggy01").transform().setPositionAndRotation({0, 0.63f, 95}, Quat::identity());
-    run->object("Player").transform().setPosition({3.2f, 0.05f, 94.5f});
-    // The health components take their spawn pose at the first frame, which
-    // runs before the first physics step: the bodies must be there already.
-    run->world->system<PhysicsWorld>()->syncTransforms();
     manager = run->object("Base01Assault/WaveManager").getComponent<Base01WaveManager>();
     trigger = run->object("Base01Assault/Base01Trigger").getComponent<Base01Trigger>();
     return run;
@@ -57,12 +49,14 @@ class BaseAssaultScene : public ::testing::Test {
       if (o->name() == name + "(Clone)" && !o->isRemovalPending()) out.push_back(o);
     return out;
   }
-  // Runs frame by frame until a log line contains `text`; the index of the
-  // next frame then, or -1 when it did not come within `maxFrames`.
-  static int runUntilLine(vctest::SceneRun& run, const std::string& text, int maxFrames) {
+  // Runs frame by frame, each one played by `play`, until a log line
+  // contains `text`; the index of the next frame then, or -1 when it did not
+  // come within `maxFrames`.
+  static int runUntilLine(vctest::SceneRun& run, const std::string& text, int maxFrames,
+                          const std::function<void()>& play) {
     const size_t seen = run.logs.count(text);
     for (const int end = run.next + maxFrames; run.next < end;) {
-      run.runUntil(run.next + 1);
+      play();
       if (run.logs.count(text) > seen) return run.next;
     }
     return -1;
@@ -82,22 +76,38 @@ class BaseAssaultScene : public ::testing::Test {
 }  // namespace
 
 TEST_F(BaseAssaultScene, DrivingThroughTheGateBringsTheWavesAndTheBossAndShootingThemDownConquersTheBase) {
-  auto run = start(kDriveIn);
+  auto run = start();
+  vctest::Pilot pilot(*run);
   SceneObject& buggy = run->object("Vehicles/Buggy01");
   ASSERT_NE(manager, nullptr);
   ASSERT_NE(trigger, nullptr);
 
-  // Up to the gate nothing happens; the entry comes as the buggy passes it.
+  // Gets in and drives up the road; nothing happens until the gate, and the
+  // entry comes as the buggy passes it. It stops there and opens fire.
+  run->runUntil(10);
+  ASSERT_TRUE(run->logs.contains("ENTROU NO VEICULO: Buggy01"));
   int entered = -1;
   float zAtEntry = 0;
-  run->runUntil(100, [&](int f) {
-    if (entered < 0 && run->logs.contains("===== JOGADOR ENTROU NA BASE 01 =====")) {
-      entered = f;
+  for (int f = 0; f < 60 * 10 && entered < 0; ++f) {
+    if (run->logs.contains("===== JOGADOR ENTROU NA BASE 01 =====")) {
+      entered = run->next;
       zAtEntry = buggy.transform().position().z;
+    } else {
+      pilot.frame(vctest::Pilot::driveKeys(buggy.transform(), {0, 0, 200}));
     }
-  });
-  ASSERT_TRUE(run->logs.contains("ENTROU NO VEICULO: Buggy01"));
-  ASSERT_GE(entered, 0);
+  }
+  ASSERT_GE(entered, 0) << "the buggy never reached the gate";
+  pilot.release();
+  run->runUntil(run->next + 20);
+  pilot.frame({}, InputFrame().add(InputEvent::mouseDown(0)));
+  run->runUntil(run->next + 20);
+  // The fight: the gun stays held; a buggy shot down comes back at its
+  // parking place, and is driven back up the road to the gate.
+  const float holdZ = zAtEntry - 1;
+  auto fight = [&] {
+    const Transform& t = buggy.transform();
+    pilot.frame(t.position().z < holdZ ? vctest::Pilot::driveKeys(t, {0, 0, 200}) : vctest::Pilot::Keys{});
+  };
   // The first of the buggy's colliders inside is its possession range, which
   // reaches 4 m ahead of its centre; it moves 0.4 m a physics step.
   EXPECT_NEAR(zAtEntry + 4, kGateZ, 0.5);
@@ -110,13 +120,13 @@ TEST_F(BaseAssaultScene, DrivingThroughTheGateBringsTheWavesAndTheBossAndShootin
   ASSERT_EQ(manager->liveEnemies().size(), 3u);
 
   // The buggy's gun, held down, shoots them. Wave 2 comes 3 s after the last.
-  int cleared = runUntilLine(*run, "K-RAPTOR DESTRUIDOS: 3 / 10", 60 * 90);
+  int cleared = runUntilLine(*run, "K-RAPTOR DESTRUIDOS: 3 / 10", 60 * 90, fight);
   ASSERT_GE(cleared, 0) << "wave 1 not shot down in 90 s";
   EXPECT_EQ(run->logs.count("INIMIGO DESTRUIDO: K-Raptor(Clone)"), 3u);
   ASSERT_TRUE(VictoryManager::instance);
   const std::string total = "/" + std::to_string(VictoryManager::instance->totalEnemies);
   EXPECT_TRUE(run->logs.contains("INIMIGOS DESTRUIDOS: 3" + total));
-  int wave2 = runUntilLine(*run, "BASE 01 - INICIANDO ONDA 2", 600);
+  int wave2 = runUntilLine(*run, "BASE 01 - INICIANDO ONDA 2", 600, fight);
   ASSERT_GE(wave2, 0);
   EXPECT_NEAR(wave2 - cleared, 180, 2);
   EXPECT_EQ(clonesOf(*run->world, "K-Raptor").size(), 3u);
@@ -125,15 +135,15 @@ TEST_F(BaseAssaultScene, DrivingThroughTheGateBringsTheWavesAndTheBossAndShootin
   // The gun fights on: wave 3 on all four spawn points, the alert, and 5 s
   // later the boss. The victory total lies beyond what the assault alone
   // brings, so time never stops on the way.
-  ASSERT_GE(runUntilLine(*run, "BASE 01 - INICIANDO ONDA 3", 60 * 120), 0);
+  ASSERT_GE(runUntilLine(*run, "BASE 01 - INICIANDO ONDA 3", 60 * 120, fight), 0);
   std::vector<SceneObject*> wave3 = clonesOf(*run->world, "K-Raptor");
   ASSERT_EQ(wave3.size(), 4u);
   for (int i = 0; i < 4; ++i)
     expectAt(*wave3[i], run->object("Base01Assault/Spawns/RaptorSpawn0" + std::to_string(i + 1)));
-  int alert = runUntilLine(*run, "ALERTA: K-02 DETECTADO!", 60 * 120);
+  int alert = runUntilLine(*run, "ALERTA: K-02 DETECTADO!", 60 * 120, fight);
   ASSERT_GE(alert, 0);
   EXPECT_TRUE(run->logs.contains("K-RAPTOR DESTRUIDOS: 10 / 10"));
-  int boss = runUntilLine(*run, "K-02 ENTROU NA ZONA DE COMBATE!", 400);
+  int boss = runUntilLine(*run, "K-02 ENTROU NA ZONA DE COMBATE!", 400, fight);
   EXPECT_NEAR(boss - alert, 300, 2);
   std::vector<SceneObject*> bosses = clonesOf(*run->world, "K-02");
   ASSERT_EQ(bosses.size(), 1u);
@@ -144,7 +154,7 @@ TEST_F(BaseAssaultScene, DrivingThroughTheGateBringsTheWavesAndTheBossAndShootin
   EXPECT_GT(size.x * size.z, 2.2f * 4.4f * 2);
 
   // Shot down, the boss ends the assault; it was not counted as a raptor.
-  ASSERT_GE(runUntilLine(*run, "===== BASE 01 CONQUISTADA =====", 60 * 180), 0);
+  ASSERT_GE(runUntilLine(*run, "===== BASE 01 CONQUISTADA =====", 60 * 180, fight), 0);
   EXPECT_TRUE(run->logs.contains("INIMIGO DESTRUIDO: K-02(Clone)"));
   EXPECT_EQ(manager->destroyedRaptors, 10);
   EXPECT_TRUE(manager->baseCompleted);

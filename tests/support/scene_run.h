@@ -57,6 +57,15 @@ class SceneRun {
     }
   }
 
+  // Runs one frame with the script's events for it followed by `live`, the
+  // way a player's keys join whatever the script already sends.
+  void runFrame(const plat::InputFrame& live) {
+    plat::InputFrame frame = replay->next(next);
+    for (const plat::InputEvent& e : live.events) frame.add(e);
+    plat::runSessionFrame(*world, next, dt, nullptr, nullptr, &frame);
+    ++next;
+  }
+
   plat::SceneObject& object(const std::string& path) {
     plat::SceneObject* o = world->findObject(path);
     if (!o) ADD_FAILURE() << "no object " << path;

@@ -8,6 +8,7 @@
 #include "combat/target_health.h"
 #include "platform/physics.h"
 #include "player/enter_vehicle.h"
+#include "support/pilot.h"
 #include "support/scene_run.h"
 
 using namespace plat;
@@ -26,7 +27,8 @@ std::vector<SceneObject*> shots(World& world) {
 }  // namespace
 
 TEST_F(TwinGunScene, Buggy02FiresBothBarrelsStraightAheadClearOfItsOwnBody) {
-  vctest::SceneRun run(defaultScenePath().string(), "30 key E down\n31 key E up\n40 mouse 0 down\n");
+  vctest::SceneRun run;
+  vctest::Pilot pilot(run);
   SceneObject& single = run.object("Vehicles/Buggy01");
   SceneObject& twin = run.object("Vehicles/Buggy02");
   EXPECT_NE(single.getComponent<CarWeapon>(), nullptr);
@@ -35,18 +37,21 @@ TEST_F(TwinGunScene, Buggy02FiresBothBarrelsStraightAheadClearOfItsOwnBody) {
   auto* gun = twin.getComponent<DualCarWeapon>();
   ASSERT_NE(gun, nullptr);
 
-  // Walk over: put the player 3 m to Buggy02's right.
+  // Walk over, clear of Buggy01's nose, to 3 m on Buggy02's right, and get in.
   run.runUntil(10);
-  SceneObject& player = run.object("Player");
-  Vec3 beside = twin.transform().position() + twin.transform().right() * 3.0f;
-  player.transform().setPosition({beside.x, 0.05f, beside.z});
-  run.runUntil(32);
+  const Transform& player = run.object("Player").transform();
+  const Transform& camera = run.object("PlayerCamera").transform();
+  ASSERT_TRUE(pilot.walkTo(player, camera, {4, 0, 8}, 1.0f, 60 * 10));
+  const Vec3 beside = twin.transform().position() + twin.transform().right() * 3.0f;
+  ASSERT_TRUE(pilot.walkTo(player, camera, beside, 0.5f, 60 * 20));
+  pilot.tap(Key::E);
   EXPECT_TRUE(run.logs.contains("ENTROU NO VEICULO: Buggy02"));
   EXPECT_TRUE(gun->canShoot);
   EXPECT_FALSE(single.getComponent<CarWeapon>()->canShoot);
 
   // The first volley, before any physics step moves it.
-  run.runUntil(41);
+  run.runUntil(run.next + 8);
+  pilot.frame({}, InputFrame().add(InputEvent::mouseDown(0)));
   std::vector<SceneObject*> volley = shots(*run.world);
   ASSERT_EQ(volley.size(), 2u);
   const Transform& t = twin.transform();
@@ -61,13 +66,15 @@ TEST_F(TwinGunScene, Buggy02FiresBothBarrelsStraightAheadClearOfItsOwnBody) {
   }
 
   // Half a second of fire: two more volleys, and none of it hits Buggy02.
+  // A volley goes off on the first frame at or past its time, which on the
+  // clock's rounding can be the frame after, so the watch runs two frames on.
   // A shot is the twin gun's when it is first seen within a physics step of
   // travel (1.2 m) from one of its fire points; some soon end on the crate
   // ahead, and a removed shot's object may be reused for a later one.
   std::vector<Ref<SceneObject>> seen;
   for (SceneObject* s : volley) seen.push_back(s->ref());
   int fresh = 0;
-  run.runUntil(41 + 32, [&](int) {
+  run.runUntil(run.next + 34, [&](int) {
     for (SceneObject* s : shots(*run.world)) {
       if (std::any_of(seen.begin(), seen.end(), [&](const Ref<SceneObject>& r) { return r.get() == s; })) continue;
       seen.push_back(s->ref());

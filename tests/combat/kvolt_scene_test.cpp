@@ -9,6 +9,7 @@
 #include "platform/light.h"
 #include "platform/ui.h"
 #include "player/enter_vehicle.h"
+#include "support/pilot.h"
 #include "support/scene_run.h"
 
 using namespace plat;
@@ -77,13 +78,47 @@ TEST_F(KVoltScene, APulseOverEnemy01StallsItsAiWithAGlowUntilTheReceiverRecovers
   EXPECT_EQ(run.object("Enemies/Enemy03").getComponent<KVoltEmpReceiver>(), nullptr);
   ASSERT_TRUE(ai->enabled());
 
-  // Hover the vehicle over the enemy while it charges, then release.
-  auto hover = [&](int) { kv.transform().setPosition(enemy.transform().position() + Vec3{0, 6, 0}); };
-  hover(0);
-  click(run, "PulseButton");
+  // Walk to KVolt01 and get in.
+  vctest::Pilot pilot(run);
+  const Transform& player = run.object("Player").transform();
+  ASSERT_TRUE(pilot.walkTo(player, run.object("PlayerCamera").transform(), kv.transform().position() +
+                               kv.transform().right() * 3.0f, 0.5f, 60 * 20));
+  pilot.tap(Key::E);
+  ASSERT_EQ(EnterVehicle::currentVehicle.get(), &kv.transform());
+  auto enemyAt = [&] { return enemy.transform().position(); };
+  auto gap = [&] { return vctest::Pilot::flatDistance(kv.transform().position(), enemyAt()); };
+
+  // Lure it away from the rest of the column: come at it from the west to
+  // just inside its 100 m sight, then back away nose to it, out of its 80 m
+  // gun range, while it follows, until the others are left far behind.
+  ASSERT_TRUE(pilot.driveTo(kv.transform(), {-70, 0, -20}, 2, 60 * 10));
+  auto leftBehind = [&] {
+    for (const char* other : {"Enemies/Enemy02", "Enemies/Enemy03", "Enemies/Enemy04", "Enemies/Enemy05"})
+      if (vctest::Pilot::flatDistance(run.object(other).transform().position(), enemyAt()) < 115) return false;
+    return true;
+  };
+  bool lured = false;
+  for (int i = 0; i < 60 * 60 && !lured; ++i) {
+    lured = leftBehind() && gap() < 97;
+    vctest::Pilot::Keys k = vctest::Pilot::driveKeys(kv.transform(), enemyAt(), 180);
+    k.erase(Key::W);
+    if (gap() > 97) k.insert(Key::W);
+    if (gap() < 86) k.insert(Key::S);
+    pilot.frame(lured ? vctest::Pilot::Keys{} : k);
+  }
+  ASSERT_TRUE(lured) << "Enemy01 never came away from the column";
+
+  // Then at it: the pulse is called by its button on the way in and charges
+  // while the vehicle closes in and keeps close; then it goes off.
+  constexpr float kClose = 7;  // well inside the pulse's 12 m
+  ASSERT_TRUE(pilot.chase(kv.transform(), enemyAt, 30, 60 * 10)) << "the enemy was not reached";
+  pilot.frame(vctest::Pilot::driveKeys(kv.transform(), enemyAt()),
+              InputFrame().add(InputEvent::click("UI/KVoltButtons/PulseButton")));
   ASSERT_TRUE(kv.getComponent<KVoltCombat>()->IsCharging());
   double start = run.world->time();
-  run.runUntil(run.next + 80, hover);
+  for (int i = 0; i < 80; ++i)
+    pilot.frame(gap() > kClose ? vctest::Pilot::driveKeys(kv.transform(), enemyAt()) : vctest::Pilot::Keys{});
+  pilot.release();
   ASSERT_TRUE(receiver->IsDisabled());
   EXPECT_FALSE(ai->enabled());
   EXPECT_EQ(enemy.transform().find("Model")->object().getComponent<Renderer>()->effectiveColor("_EmissionColor"),

@@ -10,6 +10,7 @@
 #include "enemies/enemy_ai.h"
 #include "enemies/victory_manager.h"
 #include "player/enter_vehicle.h"
+#include "support/pilot.h"
 #include "support/scene_run.h"
 
 using namespace plat;
@@ -61,24 +62,31 @@ TEST_F(OldGuardScene, TheScoutsWanderInTheirCornerWellBeyondTheBuggysAimForAMinu
 
 TEST_F(OldGuardScene, AShotScoutFleesFromTheDrivenBuggyAndFiresBackOverItsTail) {
   vctest::SceneRun run(defaultScenePath().string(), "5 key E down\n6 key E up\n");
+  vctest::Pilot pilot(run);
   SceneObject& buggy = run.object("Vehicles/Buggy01");
   SceneObject& scout = run.object("OldGuard/OldScout01");
   run.runUntil(20);
   ASSERT_EQ(EnterVehicle::currentVehicle.get(), &buggy.transform());
 
-  // Brought within its 25 m attack distance of the parked buggy, south of it.
-  auto* body = scout.getComponent<RigidBody>();
-  body->setPosition(buggy.transform().position() + Vec3(0, -0.63f, -20));
+  // Driven down to the scout's corner, round KVolt01, the ramp and the
+  // rocks on the way, and stopped within its 25 m attack distance; then a
+  // hit, the buggy standing still.
+  for (Vec3 waypoint : {Vec3{-10, 0, -35}, Vec3{-120, 0, -100}})
+    ASSERT_TRUE(pilot.driveTo(buggy.transform(), waypoint, 2, 60 * 15));
+  ASSERT_TRUE(pilot.chase(buggy.transform(), [&] { return scout.transform().position(); }, 20, 60 * 30))
+      << "the scout was not reached";
   scout.getComponent<TargetHealth>()->TakeDamage(10);
+  const std::size_t hitsBefore = run.logs.count("BALA ACERTOU: Buggy01");
+  const int lineBefore = static_cast<int>(run.logs.lines().size());
   const float before = flatDistance(scout.transform().position(), buggy.transform().position());
-  run.runUntil(80);  // 1 s
-  EXPECT_TRUE(run.logs.contains("OldScout01 ENTROU EM MODO DE FUGA."));
+  run.runUntil(run.next + 60);  // 1 s
+  EXPECT_GE(run.logs.indexOf("OldScout01 ENTROU EM MODO DE FUGA.", lineBefore), 0);
   EXPECT_EQ(scout.getComponent<EnemyAI>()->state(), EnemyAI::AIState::Evade);
   EXPECT_GT(flatDistance(scout.transform().position(), buggy.transform().position()), before + 2);
   // It runs nose first: its +X front points away from the buggy.
   const Vec3 away = scout.transform().position() - buggy.transform().position();
   EXPECT_GT(dot(Vec3(away.x, 0, away.z).normalised(), scout.transform().right()), 0.7f);
-  EXPECT_TRUE(run.logs.contains("BALA ACERTOU: Buggy01"));
+  EXPECT_GT(run.logs.count("BALA ACERTOU: Buggy01"), hitsBefore);
   EXPECT_FALSE(run.logs.contains("BALA ACERTOU: OldScout01"));
 }
 

@@ -1,14 +1,13 @@
 // Milliseconds per physics step of the stress scene (bench/stress) at
 // N = 50, 200, 500 and 1000 chase-and-fire enemies, against the same bodies
 // stepped by Bullet alone in the same process, step by step (a shared,
-// noisy machine slows both alike): "raw_ms" is Bullet's own step, "ratio" the
+// noisy machine slows both alike), both in the thread's processor time: "raw_ms" is Bullet's own step, "ratio" the
 // game world's physics step over it. "shots" is the projectiles alive per
 // step and "hits" the projectile hits per step, so that a faster run which
 // fires less shows. After a 4 s warm-up (the enemies close in and start
 // firing), each iteration is one frame of one physics step.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,10 +44,9 @@ class TimedPhysics : public plat::PhysicsWorld {
       return;
     }
     stress::RawMirror::capture(world(), before_);
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = stress::threadSeconds();
     PhysicsWorld::physicsStep(dt);
-    const auto t1 = std::chrono::steady_clock::now();
-    ours += std::chrono::duration<double>(t1 - t0).count();
+    ours += stress::threadSeconds() - t0;
     raw += mirror_.step(before_, static_cast<float>(dt));
     ++steps;
   }

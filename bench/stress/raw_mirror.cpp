@@ -3,7 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <LinearMath/btTransformUtil.h>
 
-#include <chrono>
+#include <ctime>
 
 #include "platform/world.h"
 
@@ -25,6 +25,12 @@ btTransform toBt(const plat::Pose& p) {
 }
 
 }  // namespace
+
+double threadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 struct RawMirror::Entry {
   plat::Ref<plat::RigidBody> ref;
@@ -125,10 +131,9 @@ double RawMirror::step(const std::vector<BodyState>& before, float dt) {
       ++it;
     }
   }
-  const auto t0 = std::chrono::steady_clock::now();
+  const double t0 = threadSeconds();
   raw_->dynamics.stepSimulation(dt, 0, dt);
-  const auto t1 = std::chrono::steady_clock::now();
-  return std::chrono::duration<double>(t1 - t0).count();
+  return threadSeconds() - t0;
 }
 
 }  // namespace stress

@@ -4,7 +4,8 @@
 // out of it: each mirrored body starts where the game's did, with the
 // velocity that carried the game's body through its step (a kinematic body
 // is put at its end pose, as the library expects). Only the library's
-// stepSimulation is timed.
+// stepSimulation is timed, in the thread's own processor time (a shared
+// machine that takes the processor away does not count).
 #pragma once
 
 #include <memory>
@@ -26,6 +27,9 @@ struct BodyState {
   plat::Ref<plat::RigidBody> ref;
   plat::Pose pose;
 };
+
+// Seconds of processor time this thread has used.
+double threadSeconds();
 
 class RawMirror {
  public:

@@ -89,6 +89,14 @@ TEST_F(PhysicsScene, ABadPhysicsSectionIsNamed) {
   EXPECT_NE(loadError(world, R"({"physics": {"ignoreLayerCollisions": [[3, 40]]}})").find("0..31"),
             std::string::npos);
   EXPECT_NE(loadError(world, R"({"physics": {"wind": 3}})").find("wind"), std::string::npos);
+  // Huge layer numbers are refused, not wrapped into the range; a gravity
+  // that a float cannot hold is refused, not turned into infinity.
+  EXPECT_NE(loadError(world, R"({"physics": {"ignoreLayerCollisions": [[4294967305, 9]]}})").find("0..31"),
+            std::string::npos);
+  EXPECT_NE(loadError(world, R"({"physics": {"ignoreLayerCollisions": [[-4294967287, 9]]}})").find("0..31"),
+            std::string::npos);
+  EXPECT_NE(loadError(world, R"({"physics": {"gravity": [0, -1e39, 0]}})").find("out of the range of a float"),
+            std::string::npos);
 }
 
 TEST_F(PhysicsScene, AClonedProjectileJoinsTheWorldAtItsPoseInsideTheCloneCall) {

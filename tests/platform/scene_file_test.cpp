@@ -4,6 +4,7 @@
 
 #include "platform/events.h"
 #include "platform/scene_file.h"
+#include "platform/world.h"
 #include "support/world_fixture.h"
 
 using namespace plat;
@@ -40,6 +41,7 @@ struct Wiring : Component {
         .field("points", &Wiring::points)
         .field("offset", &Wiring::offset)
         .field("onDone", &Wiring::onDone)
+        .field("pings", &Wiring::pings)
         .method("Ping", &Wiring::Ping);
   }
   Ref<SceneObject> target;
@@ -143,7 +145,7 @@ TEST_F(SceneFiles, TheStateDumpListsObjectsWithPosesAndFields) {
 
 TEST_F(SceneFiles, ABadFileStopsWithOneMessageNamingWhereAndWhy) {
   struct Case {
-    const char* text;
+    std::string text;
     const char* expected;
   };
   const Case cases[] = {
@@ -172,6 +174,29 @@ TEST_F(SceneFiles, ABadFileStopsWithOneMessageNamingWhereAndWhy) {
       {R"({"objects": [{"name": "A", "layer": 40}]})", "bad.json: A: layer: must be within 0..31"},
       {R"({"objects": [{"name": "A", "position": [1, 2]}]})", "bad.json: A: position: expected a 3-vector"},
       {R"({"weather": {}})", "bad.json: weather: unknown section"},
+      // Numbers that no double or float can hold, and integers past their type.
+      {R"({"objects": [{"name": "A", "components": [{"type": "Health", "health": 1e380}]}]})",
+       "bad.json:1:72: A: Health.health: number 1e380 is out of range"},
+      {R"({"templates": [{"name": "T", "children": [{"name": "C", "scale": [1, -1e999, 1]}]}]})",
+       "bad.json:1:70: @T/C: scale.1: number -1e999 is out of range"},
+      {R"({"settings": {"timeScale": 1e400}})", "bad.json:1:28: settings: timeScale: number 1e400 is out of range"},
+      {R"({"objects": [{"name": "A", "position": [1e300, 0, 0]}]})",
+       "bad.json: A: position: number 1e+300 is out of the range of a float"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Health", "health": -4e38}]}]})",
+       "bad.json: A: Health.health: number -4e+38 is out of the range of a float"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Wiring", "pings": 4294967296}]}]})",
+       "bad.json: A: Wiring.pings: expected an integer from -2147483648 to 2147483647"},
+      {R"({"objects": [{"name": "A", "layer": 4294967296}]})", "bad.json: A: layer: must be within 0..31"},
+      // Settings outside their ranges.
+      {R"({"settings": {"timeScale": 1e300}})", "bad.json: settings: timeScale: must be within 0..10, got 1e+300"},
+      {R"({"settings": {"timeScale": -1}})", "bad.json: settings: timeScale: must be within 0..10, got -1"},
+      {R"({"settings": {"fixedDeltaTime": 1e-300}})",
+       "bad.json: settings: fixedDeltaTime: must be within 0.001..1, got 1e-300"},
+      {R"({"settings": {"maxFrameTime": -1}})", "bad.json: settings: maxFrameTime: must be within 0.001..1, got -1"},
+      {R"({"settings": {"maxFrameTime": "long"}})", "bad.json: settings: maxFrameTime: expected a number"},
+      // Bytes that are no JSON text say so, wherever they stand.
+      {std::string("\0{}", 3), "bad.json:1:1: a NUL byte: this is not a text file"},
+      {std::string("{\n \"objects\": []\0}", 18), "bad.json:2:15: a NUL byte: this is not a text file"},
   };
   for (const Case& c : cases) {
     std::string msg = loadError(c.text);
@@ -189,4 +214,59 @@ TEST_F(SceneFiles, AMissingFileIsReportedByName) {
   } catch (const SceneLoadError& e) {
     EXPECT_NE(std::string(e.what()).find("/nonexistent/scene.json"), std::string::npos);
   }
+}
+
+TEST_F(SceneFiles, AFolderIsNamedAsAFolder) {
+  try {
+    SceneLoader::loadFile(world, VC_TEST_DIR);
+    FAIL() << "loaded a folder";
+  } catch (const SceneLoadError& e) {
+    EXPECT_EQ(std::string(e.what()), std::string(VC_TEST_DIR) + ": is a folder, not a scene file");
+  }
+}
+
+TEST_F(SceneFiles, NestingIsRefusedPastItsLimitBeforeAnythingWalksIt) {
+  // Objects nested as children: each level is a list and an object. A file at
+  // the limit loads; one level more, and a file far past it, are refused at
+  // the bracket that goes too deep.
+  auto nested = [](int levels) {
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < levels; ++i) text += R"({"name": "L", "children": [)";
+    text += R"({"name": "Leaf"})";
+    for (int i = 0; i < levels; ++i) text += "]}";
+    return text + "]}";
+  };
+  // The file object and "objects" take 2 levels, the leaf 1, each parent 2.
+  const int fits = (SceneLoader::kMaxNesting - 3) / 2;
+  SceneLoader::loadString(world, nested(fits), "deep.json");
+  std::string leaf;
+  for (int i = 0; i < fits; ++i) leaf += "L/";
+  EXPECT_NE(world.findObject(leaf + "Leaf"), nullptr);
+  world.removeImmediately(*world.roots().front());
+
+  for (int levels : {fits + 1, 50000}) {
+    const std::string msg = loadError(nested(levels));
+    EXPECT_NE(msg.find("bad.json:1:"), std::string::npos) << msg;
+    EXPECT_NE(msg.find("nested deeper than 256 levels"), std::string::npos) << msg;
+    EXPECT_TRUE(world.roots().empty());
+  }
+  // Brackets inside strings are text, not nesting.
+  SceneLoader::loadString(world, R"({"objects": [{"name": ")" + std::string(1000, '[') + R"("}]})", "brackets.json");
+  EXPECT_EQ(world.roots().size(), 1u);
+}
+
+TEST_F(SceneFiles, AFailedFileLeavesTheSettingsAsTheyWere) {
+  const double step = world.fixedDeltaTime(), frame = world.maxFrameTime(), scale = world.timeScale();
+  // Settings come first in the file, the fault after them.
+  loadError(R"({"settings": {"fixedDeltaTime": 0.005, "maxFrameTime": 0.05, "timeScale": 2},
+                "objects": [{"name": "A", "layer": 99}]})");
+  EXPECT_EQ(world.fixedDeltaTime(), step);
+  EXPECT_EQ(world.maxFrameTime(), frame);
+  EXPECT_EQ(world.timeScale(), scale);
+  // The same settings in a good file take effect.
+  SceneLoader::loadString(world, R"({"settings": {"fixedDeltaTime": 0.005, "maxFrameTime": 0.05, "timeScale": 2}})",
+                          "good.json");
+  EXPECT_EQ(world.fixedDeltaTime(), 0.005);
+  EXPECT_EQ(world.maxFrameTime(), 0.05);
+  EXPECT_EQ(world.timeScale(), 2);
 }

@@ -1,6 +1,8 @@
 #include "platform/reflect.h"
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "platform/scene_object.h"
 
@@ -39,13 +41,21 @@ std::vector<const ComponentType*> ComponentRegistry::all() const {
   return out;
 }
 
+float floatOf(const Json& j) {
+  if (!j.is_number()) throw FieldError("expected a number");
+  const double d = j.get<double>();
+  if (!(std::abs(d) <= std::numeric_limits<float>::max()))
+    throw FieldError("number " + j.dump() + " is out of the range of a float");
+  return static_cast<float>(d);
+}
+
 std::vector<float> loadFloats(const Json& j, size_t n, const char* what) {
   if (!j.is_array() || j.size() != n)
     throw FieldError(std::string("expected ") + what + " as a list of " + std::to_string(n) + " numbers");
   std::vector<float> out;
   for (auto& e : j) {
     if (!e.is_number()) throw FieldError(std::string("expected ") + what + " as a list of numbers");
-    out.push_back(e.get<float>());
+    out.push_back(floatOf(e));
   }
   return out;
 }
@@ -66,7 +76,7 @@ void FieldTraits<Quat>::load(Quat& v, const Json& j, LoadContext&) {
   if (j.is_object()) {
     for (const char* k : {"x", "y", "z", "w"})
       if (!j.contains(k) || !j[k].is_number()) throw FieldError("a quaternion needs numbers x, y, z and w");
-    v = Quat(j["x"].get<float>(), j["y"].get<float>(), j["z"].get<float>(), j["w"].get<float>()).normalised();
+    v = Quat(floatOf(j["x"]), floatOf(j["y"]), floatOf(j["z"]), floatOf(j["w"])).normalised();
     return;
   }
   auto f = loadFloats(j, 3, "a rotation (Euler angles in degrees)");

@@ -4,8 +4,11 @@
 #include <map>
 #include <sstream>
 
+#include <fmt/format.h>
+
 #include "platform/records.h"
 #include "platform/world.h"
+#include "scene_json.h"
 
 namespace plat {
 
@@ -47,6 +50,8 @@ class SceneLoader::Impl : public LoadContext {
 
   void readSettings(const Json& s);
   void readRecords(const Json& list);
+  // Settings take effect only once the whole file has loaded.
+  void applySettings();
   SceneObject& buildObject(const Json& j, SceneObject* parent, bool asTemplate, const std::string& parentPath);
   SceneObject& buildInstance(const Json& j, SceneObject* parent, const std::string& parentPath);
   void readObjectHeader(SceneObject& o, const Json& j, const std::string& path, bool instance);
@@ -60,26 +65,42 @@ class SceneLoader::Impl : public LoadContext {
   std::vector<PendingRef> pending_;
   std::vector<SceneObject*> built_;  // top-level objects and templates, for clean-up
   std::vector<const Record*> records_;  // this file's records, for clean-up
+  std::map<std::string, double> settings_;
+};
+
+// Each setting's valid range: outside it a frame could take minutes (a tiny
+// step, a huge time scale) or the clock could run backwards.
+struct SettingRange {
+  const char* name;
+  double low, high;
+};
+constexpr SettingRange kSettingRanges[] = {
+    {"fixedDeltaTime", 0.001, 1},  // seconds of game time per physics step
+    {"maxFrameTime", 0.001, 1},    // seconds
+    {"timeScale", 0, 10},
 };
 
 void SceneLoader::Impl::readSettings(const Json& s) {
   if (!s.is_object()) fail("settings", "expected an object");
   for (auto& [k, v] : s.items()) {
-    auto number = [&]() {
-      if (!v.is_number()) fail("settings: " + k, "expected a number");
-      return v.get<double>();
-    };
-    if (k == "fixedDeltaTime") {
-      double dt = number();
-      if (dt <= 0) fail("settings: " + k, "must be greater than 0");
-      world_.setFixedDeltaTime(dt);
-    } else if (k == "maxFrameTime") {
-      world_.setMaxFrameTime(number());
-    } else if (k == "timeScale") {
-      world_.setTimeScale(number());
-    } else {
-      fail("settings: " + k, "unknown setting");
-    }
+    const SettingRange* range = nullptr;
+    for (const SettingRange& r : kSettingRanges)
+      if (k == r.name) range = &r;
+    if (!range) fail("settings: " + k, "unknown setting");
+    if (!v.is_number()) fail("settings: " + k, "expected a number");
+    const double value = v.get<double>();
+    if (!(value >= range->low && value <= range->high))
+      fail("settings: " + k, "must be within " + fmt::format("{}", range->low) + ".." + fmt::format("{}", range->high) +
+                                 ", got " + fmt::format("{}", value));
+    settings_[k] = value;
+  }
+}
+
+void SceneLoader::Impl::applySettings() {
+  for (auto& [k, value] : settings_) {
+    if (k == "fixedDeltaTime") world_.setFixedDeltaTime(value);
+    else if (k == "maxFrameTime") world_.setMaxFrameTime(value);
+    else world_.setTimeScale(value);
   }
 }
 
@@ -171,9 +192,12 @@ void SceneLoader::Impl::readObjectHeader(SceneObject& o, const Json& j, const st
   }
   if (j.contains("layer")) {
     if (!j["layer"].is_number_integer()) fail(path + ": layer", "expected an integer");
-    int layer = j["layer"].get<int>();
-    if (layer < 0 || layer > 31) fail(path + ": layer", "must be within 0..31");
-    o.layer_ = layer;
+    // Read wide: a huge number must not wrap into the range.
+    const bool inRange = j["layer"].is_number_unsigned() ? j["layer"].get<std::uint64_t>() <= 31
+                                                         : j["layer"].get<std::int64_t>() >= 0 &&
+                                                               j["layer"].get<std::int64_t>() <= 31;
+    if (!inRange) fail(path + ": layer", "must be within 0..31");
+    o.layer_ = j["layer"].get<int>();
   }
   if (j.contains("active")) {
     if (!j["active"].is_boolean()) fail(path + ": active", "expected true or false");
@@ -356,6 +380,7 @@ void SceneLoader::Impl::load(const Json& doc) {
   }
 
   // Everything exists and every reference points somewhere: go live.
+  applySettings();
   std::vector<SceneObject*> roots;
   for (SceneObject* o : built_)
     if (!o->template_) roots.push_back(o);
@@ -372,33 +397,20 @@ void SceneLoader::Impl::load(const Json& doc) {
 }
 
 void SceneLoader::loadString(World& world, std::string_view text, const std::string& label) {
-  Json doc;
-  try {
-    doc = Json::parse(text.begin(), text.end());
-  } catch (const Json::parse_error& e) {
-    size_t line = 1, col = 1;
-    for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        col = 1;
-      } else {
-        ++col;
-      }
-    }
-    std::string what = e.what();
-    auto pos = what.find("syntax error");
-    throw SceneLoadError(label + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " +
-                         (pos == std::string::npos ? what : what.substr(pos)));
-  }
+  const Json doc = parseSceneText(text, label);
   Impl impl(world, label);
   impl.load(doc);
 }
 
 void SceneLoader::loadFile(World& world, const std::filesystem::path& file) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec))
+    throw SceneLoadError(file.string() + ": is a folder, not a scene file");
   std::ifstream in(file, std::ios::binary);
   if (!in) throw SceneLoadError(file.string() + ": cannot open the scene file");
   std::stringstream ss;
   ss << in.rdbuf();
+  if (in.bad()) throw SceneLoadError(file.string() + ": cannot read the scene file");
   loadString(world, ss.str(), file.string());
 }
 

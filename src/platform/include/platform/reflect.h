@@ -20,6 +20,7 @@
 // clone's own objects.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <map>
@@ -289,6 +290,9 @@ const ComponentType& componentTypeOf() {
 
 // --- field traits of the basic types -------------------------------------------
 
+// A JSON number as a float; a value that a float cannot hold (it would turn
+// into infinity) is a FieldError, never a silent infinity.
+float floatOf(const Json& j);
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
   static void load(T& v, const Json& j, LoadContext&) {
@@ -301,8 +305,12 @@ struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_
       if (!fits)
         throw FieldError("expected an integer from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
                          std::to_string(std::numeric_limits<T>::max()));
+      v = j.get<T>();
+    } else if constexpr (std::is_same_v<T, float>) {
+      v = floatOf(j);
+    } else {
+      v = j.get<T>();  // the scene reader refuses numbers beyond a double
     }
-    v = j.get<T>();
   }
   static Json dump(const T& v) { return v; }
   static void copy(const T& s, T& d, const CloneMap&) { d = s; }

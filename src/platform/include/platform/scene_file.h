@@ -3,7 +3,8 @@
 //
 // A bad file stops the load with one SceneLoadError whose message names the
 // file, the object path, the field and the reason; nothing is guessed and the
-// world is left without any object of that file.
+// world is left without any object of that file and with its settings
+// unchanged.
 #pragma once
 
 #include <filesystem>
@@ -24,6 +25,12 @@ struct SceneLoadError : std::runtime_error {
 
 class SceneLoader {
  public:
+  // Lists and objects nest at most this deep in a scene file, the file's own
+  // outer object counting as 1. An object's children sit two levels below it
+  // (the "children" list, then the child), so object hierarchies stay within
+  // about 125 levels and every walk over them stays well inside the stack.
+  static constexpr int kMaxNesting = 256;
+
   // Loads into `world`, then makes the scene live (creation moments run).
   static void loadFile(World& world, const std::filesystem::path& file);
   // `label` stands for the file name in messages.

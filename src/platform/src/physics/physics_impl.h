@@ -138,6 +138,7 @@ struct BodyRec {
   // the body (a step, a teleport, a rebuild) so that reads need not
   // recompute it.
   Pose pose;
+  bool reportedNotFinite = false;  // holdIfNotFinite has logged this body
 };
 
 struct WheelState {
@@ -308,5 +309,9 @@ class Impl {
 uint64_t chainSignature(const SceneObject& o, const SceneObject* stopAt);
 Pose worldPose(const Transform& t);
 Impl* implOf(const Component& c);  // the installed physics world's internals, or null
+// After a step: when `b`'s pose or velocity is no longer finite, puts it back
+// at its last finite pose at rest, logs one error naming its object (once per
+// body) and gives true.
+bool holdIfNotFinite(Impl& impl, BodyRec& b);
 
 }  // namespace plat::physics_detail

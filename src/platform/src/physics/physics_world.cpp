@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "physics/physics_impl.h"
 #include "platform/scene_file.h"
@@ -32,10 +33,15 @@ void loadPhysicsSection(World& world, const Json& j) {
       for (const Json& pair : value) {
         if (!pair.is_array() || pair.size() != 2 || !pair[0].is_number_integer() || !pair[1].is_number_integer())
           throw FieldError(key + ": expected pairs of layers like [8, 9]");
-        const int a = pair[0].get<int>(), b = pair[1].get<int>();
+        // Read wide: a huge number must not wrap into the range.
+        const auto layer = [](const Json& n) -> std::int64_t {
+          return n.is_number_unsigned() ? static_cast<std::int64_t>(std::min<std::uint64_t>(n.get<std::uint64_t>(), kLayerCount))
+                                        : n.get<std::int64_t>();
+        };
+        const std::int64_t a = layer(pair[0]), b = layer(pair[1]);
         if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount)
           throw FieldError(key + ": layers are 0..31");
-        pw->setLayersCollide(a, b, false);
+        pw->setLayersCollide(static_cast<int>(a), static_cast<int>(b), false);
       }
     } else {
       throw FieldError("unknown key '" + key + "'");

@@ -124,8 +124,11 @@ ParsedMaterial parse(const std::string& name, const Json& def) {
     } else if (key == "floats") {
       if (!value.is_object()) throw fail("floats", "expected an object of named numbers");
       for (auto& [prop, f] : value.items()) {
-        if (!f.is_number()) throw fail("floats." + prop, "expected a number");
-        out.floats[prop] = f.get<float>();
+        try {
+          out.floats[prop] = floatOf(f);
+        } catch (const FieldError& e) {
+          throw fail("floats." + prop, e.what());
+        }
       }
     } else {
       throw fail(key, "unknown key (expected color, colors or floats)");

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/physics_fixture.h"
+#include "platform/physics_step_fixture.h"
 
 using namespace plat;
 
 namespace {
 
-using PhysicsOverflow = vcphys::PhysicsFixture;
+using PhysicsOverflow = vcphys::PhysicsStepFixture;
 
 bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 

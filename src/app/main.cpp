@@ -78,6 +78,14 @@ int run(const app::Options& opt, Clock::time_point started) {
     plat::log::error(e.what());
     return 1;
   }
+  if (replay) {
+    try {
+      plat::checkScriptClicks(*replay, *world);
+    } catch (const plat::InputScriptError& e) {
+      std::fprintf(stderr, "vandel-combat: %s\n", e.what());
+      return 1;
+    }
+  }
 
   plat::InputRecorder recorder;
   plat::InputRecorder* rec = opt.recordPath.empty() ? nullptr : &recorder;
@@ -102,7 +110,9 @@ int run(const app::Options& opt, Clock::time_point started) {
   } else {
     // Without --frames a headless replay stops after its last scripted frame.
     long long frames = opt.frames;
-    if (frames < 0 && replay) frames = replay->lastFrame() + 2;
+    // One frame past the last event; script frames stop short of the int
+    // limit, so every frame index still fits an int.
+    if (frames < 0 && replay) frames = static_cast<long long>(replay->lastFrame()) + 2;
     if (frames < 0) frames = 600;
     for (long long f = 0; f < frames && !world->quitRequested(); ++f)
       plat::runSessionFrame(*world, static_cast<int>(f), opt.dt, replay.get(), rec);

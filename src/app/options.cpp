@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <limits>
 
 namespace app {
 
@@ -68,8 +69,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       if (!value(o.prefsPath)) return std::nullopt;
     } else if (a == "--frames") {
       if (!value(v)) return std::nullopt;
-      if (!parseNumber(v, o.frames) || o.frames < 0) {
-        error = "--frames needs a whole number of frames, got '" + v + "'";
+      // Frame indices are ints.
+      if (!parseNumber(v, o.frames) || o.frames < 0 || o.frames > std::numeric_limits<int>::max()) {
+        error = "--frames needs a whole number of frames (0 to 2147483647), got '" + v + "'";
         return std::nullopt;
       }
     } else if (a == "--dt") {

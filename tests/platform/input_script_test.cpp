@@ -136,6 +136,8 @@ TEST(InputScript, MalformedLineFailsNamingFileLineAndReason) {
       {"1.5 key E down", "input.txt:2: bad frame number '1.5'"},
       {"-1 key E down", "input.txt:2: negative frame number '-1'"},
       {"99999999999 key E down", "input.txt:2: bad frame number '99999999999'"},
+      {"2147483647 key E down",
+       "input.txt:2: frame number '2147483647' is past the last frame a session can run, 2147483646"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -149,6 +151,24 @@ TEST(InputScript, MalformedLineFailsNamingFileLineAndReason) {
       EXPECT_EQ(e.line(), 2);
     }
   }
+}
+
+TEST(InputScript, TheLastFrameASessionCanRunIsAccepted) {
+  const auto frames = parseInputScript("2147483646 key E down\n", "input.txt");
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_EQ(frames[0].frame, kLastScriptFrame);
+}
+
+TEST(InputScript, ClicksAreListedWithTheirLinesForChecksAgainstTheScene) {
+  const ReplaySource replay = ReplaySource::fromString(
+      "# menu\n0 click MenuCanvas/MainMenu/Jogar\n\n5 key E down\n3 click  HUD/Radar Button  \n", "run.txt");
+  ASSERT_EQ(replay.clicks().size(), 2u);
+  EXPECT_EQ(replay.clicks()[0].path, "MenuCanvas/MainMenu/Jogar");
+  EXPECT_EQ(replay.clicks()[0].line, 2);
+  EXPECT_EQ(replay.clicks()[1].path, "HUD/Radar Button");
+  EXPECT_EQ(replay.clicks()[1].line, 5);
+  EXPECT_EQ(replay.clicks()[1].frame, 3);
+  EXPECT_EQ(replay.sourceName(), "run.txt");
 }
 
 TEST(InputScript, LineNumbersCountBlankAndCommentLines) {

@@ -209,15 +209,15 @@ TEST(TerminalSink, SendsInfoToOutAndWarningsAndErrorsToErrWithTheLevelFirst) {
     log::info("Player voltou para o mapa.");
     log::warning("RespawnPoint não foi conectado.");
     log::error("Rigidbody não encontrado");
-    log::info("second");
+    log::info("second\nline");
   }
-  EXPECT_EQ(contents(out), "[info] Player voltou para o mapa.\n[info] second\n");
+  EXPECT_EQ(contents(out), "[info] Player voltou para o mapa.\n[info] second\\nline\n");
   EXPECT_EQ(contents(err), "[warning] RespawnPoint não foi conectado.\n[error] Rigidbody não encontrado\n");
   std::fclose(out);
   std::fclose(err);
 }
 
-TEST(FileSink, WritesOneTabSeparatedLinePerEntryFlushedAndByteForByte) {
+TEST(FileSink, WritesOneTabSeparatedLinePerEntryFlushedWithControlCharactersEscaped) {
   plat_test::TempFolder folder;
   const auto file = folder / "dev.log";
   plat_test::writeFile(file, "stale content from the last run\n");
@@ -229,11 +229,14 @@ TEST(FileSink, WritesOneTabSeparatedLinePerEntryFlushedAndByteForByte) {
   log::info("ENTROU NO VEICULO: Car");
   log::warning("CameraPoint não encontrado em: Ação");
   log::error("x\ty");
+  log::info("Buggy\n01\r\x01\x7f");
   // Read while the sink is still open: each line must already be on disk.
+  // Control characters are written out, so each entry stays one line.
   EXPECT_EQ(plat_test::readFile(file),
             "info\tENTROU NO VEICULO: Car\n"
             "warning\tCameraPoint n\xC3\xA3o encontrado em: A\xC3\xA7\xC3\xA3o\n"
-            "error\tx\ty\n");
+            "error\tx\\ty\n"
+            "info\tBuggy\\n01\\r\\x01\\x7F\n");
 }
 
 TEST(FileSink, AnUnopenablePathIsReportedAndIgnoresEntries) {

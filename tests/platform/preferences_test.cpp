@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <csignal>
 #include <climits>
 #include <cstdlib>
 #include <optional>
@@ -113,20 +118,64 @@ TEST_F(PreferenceFiles, AFailedSaveWarnsAndKeepsTheOldFile) {
   PreferenceStore store(file);
   store.setInt("SelectedVehicle", 2);
 
-  // Something in the way of the temporary file makes the write fail before
-  // the target is touched.
-  const fs::path temporary = file.string() + ".tmp";
-  fs::create_directories(temporary / "blocker");
-  EXPECT_FALSE(store.save());
+  // A file-size limit of 0 makes the system refuse the write of the
+  // temporary file, before the target is touched.
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit none = saved;
+  none.rlim_cur = 0;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &none), 0);
+  const bool saved0 = store.save();
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(saved0);
   EXPECT_EQ(readFile(file), old);
-  EXPECT_TRUE(fs::exists(temporary / "blocker"));  // not ours to delete
+  EXPECT_EQ(namesIn(file.parent_path()), std::vector<std::string>{"preferences.json"});  // no temporary left
   EXPECT_EQ(log.count(LogLevel::warning, file.string()), 1u);
   EXPECT_EQ(log.entries().size(), 1u);
 
-  // Once the way is clear the same store saves.
-  fs::remove_all(temporary);
+  // Once the limit is gone the same store saves.
   EXPECT_TRUE(store.save());
   EXPECT_EQ(PreferenceStore(file).getInt("SelectedVehicle"), 2);
+}
+
+TEST_F(PreferenceFiles, TwoGamesSavingAtOnceBothSucceedAndTheFileIsAlwaysWhole) {
+  // Whatever lies at a fixed temporary name (here a folder, as a crashed or
+  // concurrent save might leave) is no obstacle: every save has its own.
+  fs::create_directories(fs::path(file.string() + ".tmp") / "blocker");
+  PreferenceStore store(file);
+  store.setInt("SelectedVehicle", 1);
+  ASSERT_TRUE(store.save());
+  fs::remove_all(file.string() + ".tmp");
+
+  // Two processes save the same file many times over, each its own value.
+  constexpr int kSaves = 200;
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    PreferenceStore other(file);
+    int failures = 0;
+    for (int i = 0; i < kSaves; ++i) {
+      other.setInt("SelectedVehicle", 2);
+      if (!other.save()) ++failures;
+    }
+    std::_Exit(failures == 0 ? 0 : 1);
+  }
+  int failures = 0, torn = 0;
+  for (int i = 0; i < kSaves; ++i) {
+    store.setInt("SelectedVehicle", 3);
+    if (!store.save()) ++failures;
+    const int seen = PreferenceStore(file).getInt("SelectedVehicle", -1);
+    if (seen != 2 && seen != 3) ++torn;
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other game's saves failed";
+  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(torn, 0);
+  EXPECT_EQ(log.count(LogLevel::warning), 0u);
+  EXPECT_EQ(namesIn(file.parent_path()), std::vector<std::string>{"preferences.json"});
 }
 
 TEST_F(PreferenceFiles, AFolderThatCannotBeCreatedFailsTheSaveWithAWarning) {

@@ -5,6 +5,7 @@
 #include "platform/audio.h"
 #include "platform/physics.h"
 #include "platform/render_world.h"
+#include "platform/ui_rect.h"
 #include "platform/ui_system.h"
 
 namespace plat {
@@ -40,6 +41,16 @@ void runSessionFrame(World& world, int index, double dt, InputSource* replay, In
   }
   if (recorder) recorder->record(index, in);
   world.runFrame(dt, in);
+}
+
+void checkScriptClicks(const ReplaySource& replay, const World& world) {
+  for (const ScriptClick& c : replay.clicks()) {
+    const SceneObject* o = world.findObject(c.path);
+    if (!o) throw InputScriptError(replay.sourceName(), c.line, "click on '" + c.path + "': no object has this path");
+    if (!o->getComponent<UiRect>())
+      throw InputScriptError(replay.sourceName(), c.line,
+                             "click on '" + c.path + "': the object has no UiRect, so it is no UI element to press");
+  }
 }
 
 }  // namespace plat

@@ -68,6 +68,9 @@ class LineParser {
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
     if (ec != std::errc() || end != s.data() + s.size()) fail("bad frame number " + quoted(s));
     if (value < 0) fail("negative frame number " + quoted(s));
+    if (value > kLastScriptFrame)
+      fail("frame number " + quoted(s) + " is past the last frame a session can run, " +
+           std::to_string(kLastScriptFrame));
     return value;
   }
 
@@ -170,6 +173,13 @@ InputScriptError::InputScriptError(std::string file, int line, std::string reaso
       reason_(std::move(reason)) {}
 
 std::vector<ScriptFrame> parseInputScript(std::string_view text, std::string_view sourceName) {
+  std::vector<ScriptClick> clicks;
+  return parseInputScript(text, sourceName, clicks);
+}
+
+std::vector<ScriptFrame> parseInputScript(std::string_view text, std::string_view sourceName,
+                                          std::vector<ScriptClick>& clicks) {
+  clicks.clear();
   struct Parsed {
     int frame;
     InputEvent event;
@@ -194,6 +204,7 @@ std::vector<ScriptFrame> parseInputScript(std::string_view text, std::string_vie
     if (fields.items.size() < 2) p.fail("incomplete line, expected 'FRAME EVENT ...'");
     const int frame = p.frame(fields.items[0]);
     parsed.push_back({frame, p.event(fields)});
+    if (parsed.back().event.kind == InputEventKind::Click) clicks.push_back({frame, parsed.back().event.path, lineNo});
   }
 
   // Frames ascending; within a frame the text order stands.
@@ -297,11 +308,17 @@ ReplaySource::ReplaySource(std::vector<ScriptFrame> frames) : frames_(std::move(
 }
 
 ReplaySource ReplaySource::fromString(std::string_view text, std::string_view sourceName) {
-  return ReplaySource(parseInputScript(text, sourceName));
+  std::vector<ScriptClick> clicks;
+  ReplaySource replay(parseInputScript(text, sourceName, clicks));
+  replay.clicks_ = std::move(clicks);
+  replay.sourceName_ = std::string(sourceName);
+  return replay;
 }
 
 ReplaySource ReplaySource::fromFile(const std::filesystem::path& path) {
   const std::string name = path.string();
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) throw InputScriptError(name, 0, "is a folder, not an input script");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw InputScriptError(name, 0, "cannot open input script");
   std::ostringstream buffer;

@@ -33,6 +33,26 @@ std::string_view levelName(LogLevel level) {
   return "error";
 }
 
+std::string escapedLogText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
+    else if (c == '\t') out += "\\t";
+    else if (c < 0x20 || c == 0x7f) {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
 LogSink::~LogSink() { log::removeSink(this); }
 
 namespace log {
@@ -75,7 +95,8 @@ void TerminalSink::write(LogLevel level, std::string_view text) {
   std::fputc('[', stream);
   std::fwrite(name.data(), 1, name.size(), stream);
   std::fputs("] ", stream);
-  std::fwrite(text.data(), 1, text.size(), stream);
+  const std::string line = escapedLogText(text);
+  std::fwrite(line.data(), 1, line.size(), stream);
   std::fputc('\n', stream);
   std::fflush(stream);
 }
@@ -93,9 +114,10 @@ void FileSink::write(LogLevel level, std::string_view text) {
   // One buffer and one fwrite, so an entry is never split by a short write
   // between its level and its text.
   const std::string_view name = levelName(level);
+  const std::string escaped = escapedLogText(text);
   std::string line;
-  line.reserve(name.size() + text.size() + 2);
-  line.append(name).append(1, '\t').append(text).append(1, '\n');
+  line.reserve(name.size() + escaped.size() + 2);
+  line.append(name).append(1, '\t').append(escaped).append(1, '\n');
   std::fwrite(line.data(), 1, line.size(), file_);
   std::fflush(file_);
 }

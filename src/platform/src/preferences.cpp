@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -74,9 +75,10 @@ bool writeAll(int fd, std::string_view data) {
 
 // The values of a JSON object whose members are all integers within int
 // range, or the reason the text is not one.
-std::optional<std::map<std::string, int, std::less<>>> parseValues(const std::string& text,
-                                                                   std::string& reason) {
-  const Json document = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+}  // namespace
+
+std::optional<PreferenceStore::Values> PreferenceStore::parse(std::string_view text, std::string& reason) {
+  const Json document = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
   if (document.is_discarded()) {
     reason = "not valid JSON";
     return std::nullopt;
@@ -85,7 +87,7 @@ std::optional<std::map<std::string, int, std::less<>>> parseValues(const std::st
     reason = "not a JSON object";
     return std::nullopt;
   }
-  std::map<std::string, int, std::less<>> values;
+  Values values;
   for (const auto& [key, value] : document.items()) {
     std::optional<int> number;
     if (value.is_number_unsigned()) {
@@ -103,6 +105,16 @@ std::optional<std::map<std::string, int, std::less<>>> parseValues(const std::st
   }
   return values;
 }
+
+std::string PreferenceStore::format(const Values& values) {
+  // Json's object is a std::map, so the keys come out sorted. A key that
+  // is not UTF-8 is written with replacement characters rather than lost.
+  Json document = Json::object();
+  for (const auto& [key, value] : values) document[key] = value;
+  return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+namespace {
 
 // Renames a file that could not be loaded to the first free "<file>.bad",
 // "<file>.bad.1", ...; gives the new name, or the reason it stayed.
@@ -151,7 +163,7 @@ void PreferenceStore::load() {
     text = readWhole(file_, reason);
   }
   if (text) {
-    if (auto values = parseValues(*text, reason)) {
+    if (auto values = parse(*text, reason)) {
       values_ = std::move(*values);
       return;
     }
@@ -217,18 +229,19 @@ bool PreferenceStore::save() {
     if (ec) return fail("cannot create " + folder.string() + ": " + ec.message());
   }
 
-  // Json's object is a std::map, so the keys come out sorted. A key that
-  // is not UTF-8 is written with replacement characters rather than lost.
-  Json document = Json::object();
-  for (const auto& [key, value] : values_) document[key] = value;
-  const std::string text = document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+  const std::string text = format(values_);
 
-  const fs::path temporary = withSuffix(file_, ".tmp");
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // mkstemp picks a name nobody else has and creates it, so two games
+  // saving at once each write their own file; the last rename wins whole.
+  std::string name = withSuffix(file_, ".tmp.XXXXXX").string();
+  const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+  const fs::path temporary = name;
   if (fd < 0) {
     const std::string reason = errnoText(errno);
     return fail("cannot create " + temporary.string() + ": " + reason);
   }
+  // mkstemp makes the file private; preferences are read like any data file.
+  ::fchmod(fd, 0644);
 
   // errno is taken before close or unlink can overwrite it.
   const auto discard = [&](const std::string& what, int error) {

@@ -34,4 +34,9 @@ std::filesystem::path defaultScenePath();
 void runSessionFrame(World& world, int index, double dt, InputSource* replay, InputRecorder* recorder,
                      const InputFrame* live = nullptr);
 
+// Checks, once the scene has loaded, that every click of `replay` names an
+// object with a UI rectangle. Throws InputScriptError with the script's name
+// and the line of the first click that does not.
+void checkScriptClicks(const ReplaySource& replay, const World& world);
+
 }  // namespace plat

@@ -21,6 +21,7 @@
 #pragma once
 
 #include <filesystem>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -45,6 +46,10 @@ class InputScriptError : public std::runtime_error {
   std::string reason_;
 };
 
+// The last frame a script may name. Frames are ints, and a headless replay
+// runs one frame past its last event, which must be an int too.
+inline constexpr int kLastScriptFrame = std::numeric_limits<int>::max() - 1;
+
 // The events of one frame of a script.
 struct ScriptFrame {
   int frame = 0;
@@ -56,6 +61,17 @@ struct ScriptFrame {
 // twice. `sourceName` names the text in error messages (usually its file
 // name). Throws InputScriptError on the first malformed line.
 std::vector<ScriptFrame> parseInputScript(std::string_view text, std::string_view sourceName);
+
+// A click event and the line it was written on, for checks that need the
+// scene (does its path name a UI element?).
+struct ScriptClick {
+  int frame = 0;
+  std::string path;
+  int line = 0;
+};
+// The same parse, also listing the script's clicks in text order.
+std::vector<ScriptFrame> parseInputScript(std::string_view text, std::string_view sourceName,
+                                          std::vector<ScriptClick>& clicks);
 
 // True when `e` can be written as a script line that reads back equal: known
 // key, button 0..2, finite numbers, a pointer id from 0, and a click path that
@@ -74,7 +90,8 @@ class ReplaySource final : public InputSource {
   explicit ReplaySource(std::vector<ScriptFrame> frames);
 
   static ReplaySource fromString(std::string_view text, std::string_view sourceName = "<script>");
-  // Throws InputScriptError naming the file when it cannot be read or parsed.
+  // Throws InputScriptError naming the file when it cannot be read (a
+  // folder, a missing file) or parsed.
   static ReplaySource fromFile(const std::filesystem::path& path);
 
   // The script's events for `frame`, or an empty frame.
@@ -87,9 +104,16 @@ class ReplaySource final : public InputSource {
   // The last frame that has events, or -1 for an empty script.
   int lastFrame() const { return frames_.empty() ? -1 : frames_.back().frame; }
   const std::vector<ScriptFrame>& frames() const { return frames_; }
+  // The clicks of a script read from text, with their lines; empty for a
+  // hand-built list of frames.
+  const std::vector<ScriptClick>& clicks() const { return clicks_; }
+  // The name the script was read under ("<script>" for a hand-built one).
+  const std::string& sourceName() const { return sourceName_; }
 
  private:
   std::vector<ScriptFrame> frames_;  // ascending, unique frames
+  std::vector<ScriptClick> clicks_;
+  std::string sourceName_ = "<script>";
 };
 
 // Writes the frames of a live session as a script that replays it exactly.

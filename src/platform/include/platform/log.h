@@ -4,7 +4,9 @@
 // tests register a CaptureSink.
 //
 // Single-threaded by design: call it from the main thread only. Texts are byte
-// strings (UTF-8 in practice) and reach every sink unchanged.
+// strings (UTF-8 in practice) and reach every sink unchanged; the sinks that
+// write lines escape control characters (escapedLogText), so that an entry is
+// always exactly one line.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +22,11 @@ enum class LogLevel { info, warning, error };
 
 // "info", "warning" or "error".
 std::string_view levelName(LogLevel level);
+
+// `text` with its control characters written out: line feed, carriage return
+// and tab as \n, \r and \t, the other bytes below 0x20 and 0x7F as \xHH.
+// Every other byte, UTF-8 included, stays as it is.
+std::string escapedLogText(std::string_view text);
 
 // Receives every line written while it is registered. A sink that is destroyed
 // unregisters itself, so a forgotten removeSink cannot leave a dangling pointer.
@@ -64,7 +71,7 @@ class ScopedLogSink {
 };
 
 // Information lines to standard output, warnings and errors to standard error,
-// each as "[level] text" and flushed at once so the two streams interleave in
+// each as "[level] text" (escaped) and flushed at once so the two streams interleave in
 // the order they were written. The streams can be replaced for tests.
 class TerminalSink : public LogSink {
  public:
@@ -77,8 +84,8 @@ class TerminalSink : public LogSink {
 };
 
 // Writes "level<TAB>text<LF>" per entry to a file, truncating it on opening,
-// and flushes every line so a crash loses nothing already logged. Newlines
-// inside a text are written as they are. When the file cannot be opened ok()
+// and flushes every line so a crash loses nothing already logged. The text is
+// escaped, so a newline or tab inside it cannot break the form. When the file cannot be opened ok()
 // is false and entries are dropped.
 class FileSink : public LogSink {
  public:

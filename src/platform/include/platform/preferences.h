@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,17 +34,26 @@ class PreferenceStore {
   bool hasKey(std::string_view key) const;
   void deleteKey(std::string_view key);
 
-  // Writes the whole store: creates the folder if needed, writes "<file>.tmp"
-  // beside the target, syncs it to disk and renames it over the target, so
-  // the target always holds either the previous or the new content. On
-  // failure logs a warning, leaves the target as it was and returns false.
+  // Writes the whole store: creates the folder if needed, writes a temporary
+  // file of its own beside the target ("<file>.tmp.XXXXXX", a name no other
+  // save uses, so two games saving at once never share one), syncs it to
+  // disk and renames it over the target, so the target always holds either
+  // the previous or the new content. On failure logs a warning, leaves the
+  // target as it was, removes the temporary file and returns false.
   bool save();
+
+  using Values = std::map<std::string, int, std::less<>>;
+  // The file's text form: the values of a JSON object whose members are all
+  // integers within int range, or nullopt with `reason` filled.
+  static std::optional<Values> parse(std::string_view text, std::string& reason);
+  // The text save() writes: a JSON object with sorted keys, two-space indents.
+  static std::string format(const Values& values);
 
  private:
   void load();
 
   std::filesystem::path file_;
-  std::map<std::string, int, std::less<>> values_;
+  Values values_;
 };
 
 }  // namespace plat

@@ -63,8 +63,8 @@ class UiSystem : public WorldSystem {
   void pointerUp(Vec2 screen, int pointerId = 0);
   // A press and a release at the centre of the rectangle of the object at
   // `path`, routed like any other, so whatever lies topmost there takes them.
-  // Logs a warning and gives false when the path names no object or the
-  // object has no UiRect.
+  // Logs one warning, presses nothing and gives false when the path names no
+  // object, the object has no UiRect, or it is hidden (not in drawList()).
   bool click(std::string_view path);
 
   // The topmost element under the screen point that takes presses, or nullptr.

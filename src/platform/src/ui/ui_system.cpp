@@ -155,6 +155,13 @@ bool UiSystem::click(std::string_view path) {
     log::warning("UI click: '" + std::string(path) + "' has no UiRect");
     return false;
   }
+  // A hidden element cannot be pressed; pressing at its centre would press
+  // whatever visible element lies there instead.
+  const std::vector<SceneObject*> drawn = drawList();
+  if (std::find(drawn.begin(), drawn.end(), o) == drawn.end()) {
+    log::warning("UI click: '" + std::string(path) + "' is hidden, so nothing is pressed");
+    return false;
+  }
   const Vec2 at = screenCenterOf(*rect);
   pointerDown(at, kClickPointer);
   pointerUp(at, kClickPointer);

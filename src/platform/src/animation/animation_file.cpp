@@ -10,9 +10,13 @@ namespace plat {
 namespace {
 
 void onlyKeys(const Json& j, std::initializer_list<const char*> keys, const std::string& at) {
-  for (auto& [k, v] : j.items())
+  // The key by name, not as a structured binding: clang 14, which builds the
+  // fuzz targets, cannot capture a binding in a lambda.
+  for (const auto& item : j.items()) {
+    const std::string& k = item.key();
     if (std::none_of(keys.begin(), keys.end(), [&](const char* x) { return k == x; }))
       throw FieldError(at + "unknown key '" + k + "'");
+  }
 }
 
 std::string text(const Json& j, const char* key, const std::string& at, bool required) {

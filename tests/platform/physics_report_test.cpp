@@ -216,3 +216,63 @@ TEST_F(PhysicsReports, LayersThatDoNotCollidePassThroughAndMakeNoReports) {
   seconds(1.5);
   EXPECT_LT(solid.transform().position().y, -1);
 }
+
+TEST_F(PhysicsReports, APairNobodyHearsIsNewWhenAListenerAppears) {
+  // A ball rests on a block or sits (kinematic) inside a gate; a listener is
+  // put on the ball once the touch is old. Heard all along (the other side
+  // listening from the start), the pair has begun already and the newcomer
+  // hears nothing; unheard until then, the pair begins for it at once.
+  struct Case {
+    const char* name;
+    bool trigger;
+    bool otherSideListensFromStart;
+    std::vector<std::string> lateHearsFirst;  // in the step after it is added
+    std::vector<std::string> lateHearsAfterLeaving;
+  };
+  const std::vector<Case> cases = {
+      {"unheard contact", false, false, {"contact Block"}, {"contact Block"}},
+      {"heard contact", false, true, {}, {"contact Block"}},
+      {"unheard trigger", true, false, {"enter Gate"}, {"exit Gate"}},
+      {"heard trigger", true, true, {}, {"exit Gate"}},
+  };
+  struct Scene {
+    SceneObject* ball;
+    vcphys::PhysicsReportLog* early;
+    vcphys::PhysicsReportLog* late = nullptr;
+  };
+  std::vector<Scene> scenes;
+  float x = 0;
+  for (const Case& c : cases) {
+    auto& other = c.trigger ? makeTrigger({x, 20, 0}, {4, 4, 4}, "Gate") : makeBox({x, -0.5f, 0}, {4, 1, 4}, 0, "Block");
+    auto& ball = makeSphere({x, c.trigger ? 20.0f : 0.5f, 0}, 0.5f);
+    if (c.trigger) body(ball).setKinematic(true);
+    scenes.push_back({&ball, c.otherSideListensFromStart ? &listen(other) : nullptr});
+    x += 20;
+  }
+  seconds(2);  // the touches are old
+  for (Scene& s : scenes) s.late = &listen(*s.ball);
+  steps(1);
+  steps(20);  // once per pair, not every step
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_EQ(scenes[i].late->events, cases[i].lateHearsFirst);
+    if (scenes[i].early) {
+      EXPECT_EQ(scenes[i].early->events.size(), 1u);  // its begin (or entry), once
+    }
+  }
+
+  // Taken away (and, for the block, dropped back on it): heard from now on
+  // exactly as any pair.
+  for (size_t i = 0; i < cases.size(); ++i) {
+    RigidBody& b = body(*scenes[i].ball);
+    const Vec3 at = b.position();
+    b.setPosition(cases[i].trigger ? Vec3{at.x, 50, 0} : Vec3{at.x, 2, 0});
+  }
+  seconds(2);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    std::vector<std::string> expected = cases[i].lateHearsFirst;
+    expected.insert(expected.end(), cases[i].lateHearsAfterLeaving.begin(), cases[i].lateHearsAfterLeaving.end());
+    EXPECT_EQ(scenes[i].late->events, expected);
+  }
+}

@@ -41,6 +41,13 @@
 //     onTriggerEntry(trigger collider).
 //   - Reports go to every component of an active object, whether the
 //     component's own switch is on or off.
+//   - A pair is heard when a component told about either side overrides the
+//     moment (onContactBegin; onTriggerEntry or onTriggerExit). Pairs nobody
+//     hears are not kept: when a listener appears on either side (added, or
+//     its object made active) while the shapes touch or overlap, the pair is
+//     new and begins (enters) in the next step. A pair heard all along reports
+//     as above, and a listener added to it later hears nothing until it
+//     separates and touches again.
 //   - A collider that leaves the world (its object made inactive or removed,
 //     or the collider switched off) reports no exit to anyone: its pairs are
 //     dropped silently. Back in the world and still overlapping, it is

@@ -118,6 +118,8 @@ struct ComponentType {
   bool hasFrame = false, hasPhysicsStep = false, hasLateFrame = false;
   // Overrides any pointer moment (down, drag or up): the UI routes presses to it.
   bool hasPointer = false;
+  // Overrides onContactBegin / either trigger moment: physics reports pairs it may hear.
+  bool hasContact = false, hasTrigger = false;
 
   const FieldInfo* findField(std::string_view n) const;
 };
@@ -252,6 +254,9 @@ const ComponentType& registerType(const char* name) {
     t->hasFrame = !std::is_same_v<decltype(&C::onFrame), void (Component::*)()>;
     t->hasPhysicsStep = !std::is_same_v<decltype(&C::onPhysicsStep), void (Component::*)()>;
     t->hasLateFrame = !std::is_same_v<decltype(&C::onLateFrame), void (Component::*)()>;
+    t->hasContact = !std::is_same_v<decltype(&C::onContactBegin), void (Component::*)(const Contact&)>;
+    t->hasTrigger = !std::is_same_v<decltype(&C::onTriggerEntry), void (Component::*)(Collider&)> ||
+                    !std::is_same_v<decltype(&C::onTriggerExit), void (Component::*)(Collider&)>;
     using PointerMoment = void (Component::*)(const PointerEvent&);
     t->hasPointer = !std::is_same_v<decltype(&C::onPointerDown), PointerMoment> ||
                     !std::is_same_v<decltype(&C::onDrag), PointerMoment> ||

@@ -93,7 +93,12 @@ struct ColliderRec {
   std::list<std::unique_ptr<ColliderRec>>::iterator self;  // its place in Impl::colliders
   // The colliders with higher serials it touched after the last step, with
   // the reports pass that last saw each pair (kept by the lower serial).
+  // Only pairs someone hears are tracked there (see Impl::computeAndDeliverReports).
   std::vector<std::pair<uint64_t, uint64_t>> touchingWith;
+  // Whether a component told about this collider listens to contacts /
+  // trigger moments, as found in reports pass `hearsPass`.
+  uint64_t hearsPass = 0;
+  bool hearsContacts = false, hearsTriggers = false;
 };
 
 struct BodyRec {

@@ -81,8 +81,33 @@ std::vector<Ref<Component>> receiversOf(const ColliderRec& c) {
   return out;
 }
 
+// Finds, once per reports pass, whether any receiver of `c` (same rule as
+// receiversOf) listens to contacts or to trigger moments.
+void findListeners(ColliderRec& c, uint64_t pass) {
+  if (c.hearsPass == pass) return;
+  c.hearsPass = pass;
+  c.hearsContacts = c.hearsTriggers = false;
+  auto look = [&](SceneObject& o) {
+    if (!o.activeInHierarchy()) return;
+    for (auto& comp : o.components()) {
+      const ComponentType& t = comp->componentType();
+      c.hearsContacts = c.hearsContacts || t.hasContact;
+      c.hearsTriggers = c.hearsTriggers || t.hasTrigger;
+    }
+  };
+  SceneObject& own = c.comp->object();
+  look(own);
+  if (c.body && &c.body->comp->object() != &own) look(c.body->comp->object());
+}
+
 }  // namespace
 
+// Pairs nobody hears (no component told about either side overrides the
+// moment) are neither tracked nor reported: they cost one look per collider
+// and pass. A pair becomes heard when such a component appears on either side
+// (added, or its object made active); it is then a new pair, and begins (or
+// enters) in that step if its shapes touch. A pair heard all along reports
+// exactly as if every pair were tracked.
 void Impl::computeAndDeliverReports() {
   // --- contacts ---
   // Each manifold is one pair of Bullet objects, and nearly always one pair
@@ -93,6 +118,11 @@ void Impl::computeAndDeliverReports() {
   std::vector<ReportEvent>& begun = begunScratch;
   begun.clear();
   // The touching record of a pair, marked as seen; false when it has none.
+  auto heard = [pass](ColliderRec& a, ColliderRec& b) {
+    findListeners(a, pass);
+    findListeners(b, pass);
+    return a.hearsContacts || b.hearsContacts;
+  };
   auto seen = [pass](ColliderRec& lower, uint64_t higher) {
     for (auto& t : lower.touchingWith)
       if (t.first == higher) {
@@ -111,7 +141,7 @@ void Impl::computeAndDeliverReports() {
     if (singleShape(m->getBody0()) && singleShape(m->getBody1())) {
       ColliderRec* c0 = colliderOf(m->getBody0(), -1);
       ColliderRec* c1 = colliderOf(m->getBody1(), -1);
-      if (!c0 || !c1 || c0 == c1 || c0->trigger || c1->trigger) continue;
+      if (!c0 || !c1 || c0 == c1 || c0->trigger || c1->trigger || !heard(*c0, *c1)) continue;
       const PairKey key = keyOf(*c0, *c1);
       if (seen(c0->serial == key.first ? *c0 : *c1, key.second)) continue;
     }
@@ -121,7 +151,7 @@ void Impl::computeAndDeliverReports() {
       const btManifoldPoint& pt = m->getContactPoint(j);
       ColliderRec* c0 = colliderOf(m->getBody0(), pt.m_index0);
       ColliderRec* c1 = colliderOf(m->getBody1(), pt.m_index1);
-      if (!c0 || !c1 || c0 == c1 || c0->trigger || c1->trigger) continue;
+      if (!c0 || !c1 || c0 == c1 || c0->trigger || c1->trigger || !heard(*c0, *c1)) continue;
       const PairKey key = keyOf(*c0, *c1);
       ColliderRec& lower = c0->serial == key.first ? *c0 : *c1;
       if (key != last) {
@@ -141,7 +171,7 @@ void Impl::computeAndDeliverReports() {
   // even if the library never sees the pair in contact.
   const size_t fromManifolds = begun.size();
   for (const SweepTouch& t : sweepTouches) {
-    if (t.other->trigger || t.mover == t.other) continue;
+    if (t.other->trigger || t.mover == t.other || !heard(*t.mover, *t.other)) continue;
     const PairKey key = keyOf(*t.mover, *t.other);
     ColliderRec& lower = t.mover->serial == key.first ? *t.mover : *t.other;
     if (seen(lower, key.second)) continue;
@@ -180,7 +210,11 @@ void Impl::computeAndDeliverReports() {
     foundScratch.clear();
     TriggerProbe probe(this, &t, foundScratch);
     dynamics.contactTest(t.object.get(), probe);
-    for (ColliderRec* o : foundScratch) now.push_back(keyOf(t, *o));
+    findListeners(t, pass);
+    for (ColliderRec* o : foundScratch) {
+      findListeners(*o, pass);
+      if (t.hearsTriggers || o->hearsTriggers) now.push_back(keyOf(t, *o));
+    }
   }
   for (const ReportEvent& e : begun) e.first->touchingWith.emplace_back(e.pair.second, pass);
   std::sort(now.begin(), now.end());

@@ -4,6 +4,8 @@
 #include <random>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "enemies/enemy_ai_new_vehicles.h"
 #include "platform/physics.h"
 #include "platform/world.h"

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/component.h"
 #include "platform/math.h"
 #include "platform/ref.h"

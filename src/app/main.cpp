@@ -124,7 +124,7 @@ int run(const app::Options& opt, Clock::time_point started) {
   }
   if (!opt.dumpStatePath.empty()) {
     std::ofstream out(opt.dumpStatePath);
-    out << plat::dumpState(*world).dump(2) << "\n";
+    out << plat::dumpStateText(*world) << "\n";
     if (!out) {
       plat::log::error("cannot write the state dump " + opt.dumpStatePath);
       status = 1;

@@ -9,6 +9,8 @@
 #include <set>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/reflect.h"
 #include "platform/scene_object.h"
 #include "platform/world.h"

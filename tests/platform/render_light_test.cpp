@@ -1,6 +1,8 @@
 // Lights: created at run time, the enabled switch, the sun.
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/light.h"
 #include "platform/render_world.h"
 #include "platform/scene_file.h"

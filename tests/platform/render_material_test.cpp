@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/render_world.h"
 #include "platform/renderer.h"
 #include "platform/scene_file.h"

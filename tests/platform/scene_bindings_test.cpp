@@ -3,6 +3,8 @@
 // that does not fit its operation stops the load naming where and why.
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/events.h"
 #include "platform/scene_file.h"
 #include "support/world_fixture.h"
@@ -138,7 +140,8 @@ TEST_F(SceneBindings, AClonePassesItsOwnObjectsAndKeepsOutsideOnes) {
   EXPECT_NE(r.followed.get(), &world.findObject("Car/Camera")->transform());
   EXPECT_EQ(r.looked.get(), world.findObject("Sun"));
   // The dump writes the argument back as the scene would.
-  Json dumped = FieldTraits<EventList>::dump(world.findObject("Car")->getComponent<Receiver>()->onEvent);
+  Json dumped;
+  FieldTraits<EventList>::dump(world.findObject("Car")->getComponent<Receiver>()->onEvent, dumped);
   EXPECT_EQ(dumped[0]["argument"], "Car/Camera");
   EXPECT_EQ(dumped[1]["argument"], "Sun");
 }

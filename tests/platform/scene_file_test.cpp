@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/events.h"
 #include "platform/scene_file.h"
 #include "platform/world.h"

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/asset_refs.h"
 #include "platform/records.h"
 #include "platform/scene_file.h"

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/animation.h"
 #include "platform/reflect.h"
 #include "support/world_fixture.h"

@@ -1,6 +1,8 @@
 // Possession: entering and leaving vehicles, the enter button's latch, and
 // what is switched on the way.
 #include "combat/car_weapon.h"
+#include <nlohmann/json.hpp>
+
 #include "combat/dual_car_weapon.h"
 #include "platform/camera.h"
 #include "player/car_camera_follow.h"

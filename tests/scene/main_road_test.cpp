@@ -7,6 +7,8 @@
 #include <sstream>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/physics.h"
 #include "player/enter_vehicle.h"
 #include "support/scene_run.h"

@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/engine.h"
 #include "platform/reflect.h"
 #include "platform/temp_folder.h"

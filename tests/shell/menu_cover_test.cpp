@@ -4,6 +4,8 @@
 #include <set>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "combat/shoot_button.h"
 #include "player/mobile_joystick.h"
 #include "platform/scene_file.h"

@@ -2,6 +2,8 @@
 // unlocked choice, the saved preference and the hand-over to the match.
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/preferences.h"
 #include "platform/scene_file.h"
 #include "platform/scene_object.h"

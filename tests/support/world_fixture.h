@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/log.h"
 #include "platform/records.h"
 #include "platform/reflect.h"

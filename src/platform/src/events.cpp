@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/log.h"
 #include "platform/scene_object.h"
 
@@ -189,7 +191,7 @@ void FieldTraits<EventList>::load(EventList& v, const Json& j, LoadContext& ctx)
     Binding::load(v.listeners_[i].binding, j[i], ctx, "listener " + std::to_string(i) + ": ");
 }
 
-Json FieldTraits<EventList>::dump(const EventList& v) {
+void FieldTraits<EventList>::dump(const EventList& v, Json& out) {
   Json a = Json::array();
   for (auto& l : v.listeners_) {
     if (l.call) continue;
@@ -197,7 +199,7 @@ Json FieldTraits<EventList>::dump(const EventList& v) {
     l.binding.dump(e);
     a.push_back(std::move(e));
   }
-  return a;
+  out = std::move(a);
 }
 
 void FieldTraits<EventList>::copy(const EventList& s, EventList& d, const CloneMap& map) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 namespace plat {
 
 const RecordField* RecordType::findField(std::string_view n) const {
@@ -47,6 +49,12 @@ Record* RecordStore::find(std::string_view name) const {
   for (auto& r : records_)
     if (r->name() == name) return r.get();
   return nullptr;
+}
+
+Json RecordField::dump(const Record& r) const {
+  Json out;
+  write(r, out);
+  return out;
 }
 
 Json dumpRecords(const World& world) {

@@ -4,9 +4,17 @@
 #include <cstdio>
 #include <limits>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/scene_object.h"
 
 namespace plat {
+
+Json FieldInfo::dump(const Component& c) const {
+  Json out;
+  write(c, out);
+  return out;
+}
 
 const FieldInfo* ComponentType::findField(std::string_view n) const {
   for (auto& f : fields)
@@ -64,13 +72,13 @@ void FieldTraits<Vec2>::load(Vec2& v, const Json& j, LoadContext&) {
   auto f = loadFloats(j, 2, "a 2-vector");
   v = {f[0], f[1]};
 }
-Json FieldTraits<Vec2>::dump(const Vec2& v) { return Json::array({v.x, v.y}); }
+void FieldTraits<Vec2>::dump(const Vec2& v, Json& out) { out = Json::array({v.x, v.y}); }
 
 void FieldTraits<Vec3>::load(Vec3& v, const Json& j, LoadContext&) {
   auto f = loadFloats(j, 3, "a 3-vector");
   v = {f[0], f[1], f[2]};
 }
-Json FieldTraits<Vec3>::dump(const Vec3& v) { return Json::array({v.x, v.y, v.z}); }
+void FieldTraits<Vec3>::dump(const Vec3& v, Json& out) { out = Json::array({v.x, v.y, v.z}); }
 
 void FieldTraits<Quat>::load(Quat& v, const Json& j, LoadContext&) {
   if (j.is_object()) {
@@ -82,9 +90,9 @@ void FieldTraits<Quat>::load(Quat& v, const Json& j, LoadContext&) {
   auto f = loadFloats(j, 3, "a rotation (Euler angles in degrees)");
   v = Quat::euler(f[0], f[1], f[2]);
 }
-Json FieldTraits<Quat>::dump(const Quat& v) {
+void FieldTraits<Quat>::dump(const Quat& v, Json& out) {
   Vec3 e = v.eulerAngles();
-  return Json::array({e.x, e.y, e.z});
+  out = Json::array({e.x, e.y, e.z});
 }
 
 void FieldTraits<Color>::load(Color& v, const Json& j, LoadContext&) {
@@ -106,7 +114,7 @@ void FieldTraits<Color>::load(Color& v, const Json& j, LoadContext&) {
   auto f = loadFloats(j, 4, "a colour [r, g, b, a]");
   v = Color(f[0], f[1], f[2], f[3]);
 }
-Json FieldTraits<Color>::dump(const Color& v) { return Json::array({v.r, v.g, v.b, v.a}); }
+void FieldTraits<Color>::dump(const Color& v, Json& out) { out = Json::array({v.r, v.g, v.b, v.a}); }
 
 std::string refPath(const SceneObject* o) { return o ? o->path() : std::string(); }
 Ref<SceneObject> objectRef(SceneObject& o) { return o.ref(); }

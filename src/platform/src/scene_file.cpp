@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/records.h"
 #include "platform/world.h"
@@ -444,6 +445,8 @@ void dumpObject(const SceneObject& o, Json& out) {
   for (size_t i = 0; i < o.transform().childCount(); ++i) dumpObject(o.transform().child(i).object(), out);
 }
 }  // namespace
+
+std::string dumpStateText(const World& world) { return dumpState(world).dump(2); }
 
 Json dumpState(const World& world) {
   Json j;

@@ -91,7 +91,7 @@ struct AnimationStateMachine {
 template <>
 struct FieldTraits<AnimationStateMachine> {
   static void load(AnimationStateMachine& v, const Json& j, LoadContext& ctx);
-  static Json dump(const AnimationStateMachine& v);
+  static void dump(const AnimationStateMachine& v, Json& out);
   static void copy(const AnimationStateMachine& s, AnimationStateMachine& d, const CloneMap& map);
 };
 

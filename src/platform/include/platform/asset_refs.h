@@ -37,14 +37,20 @@ std::string loadAssetPath(const Json& j, const char* folder, const char* extensi
 template <>
 struct FieldTraits<Sprite> {
   static void load(Sprite& v, const Json& j, LoadContext&) { v.path = loadAssetPath(j, "images", ".png"); }
-  static Json dump(const Sprite& v) { return v.empty() ? Json(nullptr) : Json(v.path); }
+  static void dump(const Sprite& v, Json& out) {
+    if (v.empty()) value::writeNull(out);
+    else value::writeString(out, v.path);
+  }
   static void copy(const Sprite& s, Sprite& d, const CloneMap&) { d = s; }
 };
 
 template <>
 struct FieldTraits<SoundClip> {
   static void load(SoundClip& v, const Json& j, LoadContext&) { v.path = loadAssetPath(j, "sounds", ".wav"); }
-  static Json dump(const SoundClip& v) { return v.empty() ? Json(nullptr) : Json(v.path); }
+  static void dump(const SoundClip& v, Json& out) {
+    if (v.empty()) value::writeNull(out);
+    else value::writeString(out, v.path);
+  }
   static void copy(const SoundClip& s, SoundClip& d, const CloneMap&) { d = s; }
 };
 

@@ -60,7 +60,7 @@ class EventList {
 template <>
 struct FieldTraits<EventList> {
   static void load(EventList& v, const Json& j, LoadContext& ctx);
-  static Json dump(const EventList& v);
+  static void dump(const EventList& v, Json& out);
   static void copy(const EventList& s, EventList& d, const CloneMap& map);
 };
 

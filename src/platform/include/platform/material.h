@@ -18,9 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/math.h"
+#include "platform/scene_value.h"
 
 namespace plat {
 
@@ -111,7 +110,7 @@ class MaterialLibrary {
   // Everything is checked before anything changes: a bad entry throws
   // FieldError naming the material and the key, and leaves the library as
   // it was.
-  void load(const nlohmann::json& materials);
+  void load(const Json& materials);
 
  private:
   std::map<std::string, std::unique_ptr<Material>, std::less<>> materials_;

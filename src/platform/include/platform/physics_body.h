@@ -24,11 +24,14 @@ template <>
 struct FieldTraits<CenterOfMass> {
   static void load(CenterOfMass& v, const Json& j, LoadContext& ctx) {
     v = {};
-    if (j.is_null()) return;
+    if (value::isNull(j)) return;
     FieldTraits<Vec3>::load(v.local, j, ctx);
     v.automatic = false;
   }
-  static Json dump(const CenterOfMass& v) { return v.automatic ? Json(nullptr) : FieldTraits<Vec3>::dump(v.local); }
+  static void dump(const CenterOfMass& v, Json& out) {
+    if (v.automatic) value::writeNull(out);
+    else FieldTraits<Vec3>::dump(v.local, out);
+  }
   static void copy(const CenterOfMass& s, CenterOfMass& d, const CloneMap&) { d = s; }
 };
 

@@ -55,7 +55,9 @@ class Record {
 struct RecordField {
   std::string name;
   std::function<void(Record&, const Json&, LoadContext&)> load;
-  std::function<Json(const Record&)> dump;
+  std::function<void(const Record&, Json&)> write;
+  // The field's value as the scene file writes it.
+  Json dump(const Record& r) const;
 };
 
 struct RecordType {
@@ -93,7 +95,7 @@ class RecordBuilder {
     f.load = [member](Record& r, const Json& j, LoadContext& ctx) {
       FieldTraits<F>::load(static_cast<R&>(r).*member, j, ctx);
     };
-    f.dump = [member](const Record& r) -> Json { return FieldTraits<F>::dump(static_cast<const R&>(r).*member); };
+    f.write = [member](const Record& r, Json& out) { FieldTraits<F>::dump(static_cast<const R&>(r).*member, out); };
     t_.fields.push_back(std::move(f));
     return *this;
   }
@@ -178,9 +180,7 @@ template <class R>
 struct FieldTraits<RecordRef<R>> {
   static void load(RecordRef<R>& v, const Json& j, LoadContext& ctx) {
     v = RecordRef<R>();
-    if (j.is_null()) return;
-    if (!j.is_string()) throw FieldError("expected the name of a record or null");
-    const std::string name = j.get<std::string>();
+    const std::string name = value::readOptionalString(j, "expected the name of a record or null");
     if (name.empty()) return;
     const Record* r = ctx.findRecord(name);
     if (!r) throw FieldError("no record is named '" + name + "'");
@@ -189,7 +189,10 @@ struct FieldTraits<RecordRef<R>> {
       throw FieldError("the record '" + name + "' is a " + r->recordType().name + ", not a " + R::kRecordName);
     v = RecordRef<R>(typed);
   }
-  static Json dump(const RecordRef<R>& v) { return v ? Json(v->name()) : Json(nullptr); }
+  static void dump(const RecordRef<R>& v, Json& out) {
+    if (v) value::writeString(out, v->name());
+    else value::writeNull(out);
+  }
   static void copy(const RecordRef<R>& s, RecordRef<R>& d, const CloneMap&) { d = s; }
 };
 

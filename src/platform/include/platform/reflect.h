@@ -34,24 +34,17 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/binding_argument.h"
 #include "platform/component.h"
 #include "platform/math.h"
 #include "platform/ref.h"
+#include "platform/scene_value.h"
 
 namespace plat {
 
-using Json = nlohmann::json;
 class SceneObject;
 class Transform;
 class Record;
-
-// Thrown by field loaders; the scene loader adds file, object path and field.
-struct FieldError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
 
 // Maps an original subtree onto its clone while fields are copied.
 struct CloneMap {
@@ -81,23 +74,26 @@ class LoadContext {
 };
 
 // How one C++ field type reads, writes and copies itself. Specialise
-// FieldTraits<T> for new field types.
+// FieldTraits<T> for new field types; `load` reads and `dump` writes the
+// scene file's value through the functions of scene_value.h.
 template <class T, class Enable = void>
 struct FieldTraits;
 
 template <class T>
-concept ReflectableField = requires(T& v, const T& cv, const Json& j, LoadContext& ctx,
+concept ReflectableField = requires(T& v, const T& cv, const Json& j, Json& out, LoadContext& ctx,
                                     const CloneMap& map) {
   FieldTraits<T>::load(v, j, ctx);
-  { FieldTraits<T>::dump(cv) } -> std::convertible_to<Json>;
+  FieldTraits<T>::dump(cv, out);
   FieldTraits<T>::copy(cv, v, map);
 };
 
 struct FieldInfo {
   std::string name;
   std::function<void(Component&, const Json&, LoadContext&)> load;
-  std::function<Json(const Component&)> dump;
+  std::function<void(const Component&, Json&)> write;
   std::function<void(const Component&, Component&, const CloneMap&)> copy;
+  // The field's value as the scene file writes it.
+  Json dump(const Component& c) const;
 };
 
 struct ComponentType {
@@ -156,8 +152,8 @@ class TypeBuilder {
     f.load = [member](Component& c, const Json& j, LoadContext& ctx) {
       FieldTraits<F>::load(static_cast<C&>(c).*member, j, ctx);
     };
-    f.dump = [member](const Component& c) -> Json {
-      return FieldTraits<F>::dump(static_cast<const C&>(c).*member);
+    f.write = [member](const Component& c, Json& out) {
+      FieldTraits<F>::dump(static_cast<const C&>(c).*member, out);
     };
     f.copy = [member](const Component& src, Component& dst, const CloneMap& map) {
       FieldTraits<F>::copy(static_cast<const C&>(src).*member, static_cast<C&>(dst).*member, map);
@@ -300,44 +296,22 @@ const ComponentType& componentTypeOf() {
 float floatOf(const Json& j);
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
-  static void load(T& v, const Json& j, LoadContext&) {
-    if (!j.is_number()) throw FieldError("expected a number");
-    if constexpr (std::is_integral_v<T>) {
-      if (!j.is_number_integer()) throw FieldError("expected an integer");
-      // Out of the field's range, get<T>() would wrap the value silently.
-      const bool fits = j.is_number_unsigned() ? std::in_range<T>(j.get<unsigned long long>())
-                                               : std::in_range<T>(j.get<long long>());
-      if (!fits)
-        throw FieldError("expected an integer from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
-                         std::to_string(std::numeric_limits<T>::max()));
-      v = j.get<T>();
-    } else if constexpr (std::is_same_v<T, float>) {
-      v = floatOf(j);
-    } else {
-      v = j.get<T>();  // the scene reader refuses numbers beyond a double
-    }
-  }
-  static Json dump(const T& v) { return v; }
+  static void load(T& v, const Json& j, LoadContext&) { v = value::readNumber<T>(j); }
+  static void dump(const T& v, Json& out) { value::writeNumber(out, v); }
   static void copy(const T& s, T& d, const CloneMap&) { d = s; }
 };
 
 template <>
 struct FieldTraits<bool> {
-  static void load(bool& v, const Json& j, LoadContext&) {
-    if (!j.is_boolean()) throw FieldError("expected true or false");
-    v = j.get<bool>();
-  }
-  static Json dump(const bool& v) { return v; }
+  static void load(bool& v, const Json& j, LoadContext&) { v = value::readBool(j, "expected true or false"); }
+  static void dump(const bool& v, Json& out) { value::writeBool(out, v); }
   static void copy(const bool& s, bool& d, const CloneMap&) { d = s; }
 };
 
 template <>
 struct FieldTraits<std::string> {
-  static void load(std::string& v, const Json& j, LoadContext&) {
-    if (!j.is_string()) throw FieldError("expected a string");
-    v = j.get<std::string>();
-  }
-  static Json dump(const std::string& v) { return v; }
+  static void load(std::string& v, const Json& j, LoadContext&) { v = value::readString(j, "expected a string"); }
+  static void dump(const std::string& v, Json& out) { value::writeString(out, v); }
   static void copy(const std::string& s, std::string& d, const CloneMap&) { d = s; }
 };
 
@@ -347,13 +321,13 @@ std::vector<float> loadFloats(const Json& j, size_t n, const char* what);
 template <>
 struct FieldTraits<Vec2> {
   static void load(Vec2& v, const Json& j, LoadContext&);
-  static Json dump(const Vec2& v);
+  static void dump(const Vec2& v, Json& out);
   static void copy(const Vec2& s, Vec2& d, const CloneMap&) { d = s; }
 };
 template <>
 struct FieldTraits<Vec3> {
   static void load(Vec3& v, const Json& j, LoadContext&);
-  static Json dump(const Vec3& v);
+  static void dump(const Vec3& v, Json& out);
   static void copy(const Vec3& s, Vec3& d, const CloneMap&) { d = s; }
 };
 // Rotations are written as Euler angles in degrees [x, y, z], or as a
@@ -361,14 +335,14 @@ struct FieldTraits<Vec3> {
 template <>
 struct FieldTraits<Quat> {
   static void load(Quat& v, const Json& j, LoadContext&);
-  static Json dump(const Quat& v);
+  static void dump(const Quat& v, Json& out);
   static void copy(const Quat& s, Quat& d, const CloneMap&) { d = s; }
 };
 // Colours: [r, g, b] or [r, g, b, a] in 0..1, or "#rrggbb" / "#rrggbbaa".
 template <>
 struct FieldTraits<Color> {
   static void load(Color& v, const Json& j, LoadContext&);
-  static Json dump(const Color& v);
+  static void dump(const Color& v, Json& out);
   static void copy(const Color& s, Color& d, const CloneMap&) { d = s; }
 };
 
@@ -380,20 +354,21 @@ struct EnumNames;
 template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
   static void load(E& v, const Json& j, LoadContext&) {
-    if (!j.is_string()) throw FieldError("expected one of the names of " + std::string(EnumNames<E>::typeName));
+    const std::string given =
+        value::readString(j, "expected one of the names of " + std::string(EnumNames<E>::typeName));
     for (auto& [value, name] : EnumNames<E>::names)
-      if (j.get<std::string>() == name) {
+      if (given == name) {
         v = value;
         return;
       }
     std::string all;
     for (auto& [value, name] : EnumNames<E>::names) all += (all.empty() ? "" : ", ") + std::string(name);
-    throw FieldError("unknown value '" + j.get<std::string>() + "' (expected " + all + ")");
+    throw FieldError("unknown value '" + given + "' (expected " + all + ")");
   }
-  static Json dump(const E& v) {
+  static void dump(const E& v, Json& out) {
     for (auto& [value, name] : EnumNames<E>::names)
-      if (value == v) return name;
-    return static_cast<int>(v);
+      if (value == v) return value::writeString(out, name);
+    value::writeNumber(out, static_cast<int>(v));
   }
   static void copy(const E& s, E& d, const CloneMap&) { d = s; }
 };
@@ -408,21 +383,20 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
 template <class T>
 struct FieldTraits<std::vector<T>> {
   static void load(std::vector<T>& v, const Json& j, LoadContext& ctx) {
-    if (!j.is_array()) throw FieldError("expected a list");
+    const size_t n = value::readListSize(j);
     v.clear();
-    v.resize(j.size());
-    for (size_t i = 0; i < j.size(); ++i) {
+    v.resize(n);
+    for (size_t i = 0; i < n; ++i) {
       try {
-        FieldTraits<T>::load(v[i], j[i], ctx);
+        FieldTraits<T>::load(v[i], value::listItem(j, i), ctx);
       } catch (const FieldError& e) {
         throw FieldError("item " + std::to_string(i) + ": " + e.what());
       }
     }
   }
-  static Json dump(const std::vector<T>& v) {
-    Json a = Json::array();
-    for (auto& x : v) a.push_back(FieldTraits<T>::dump(x));
-    return a;
+  static void dump(const std::vector<T>& v, Json& out) {
+    value::writeList(out);
+    for (auto& x : v) FieldTraits<T>::dump(x, value::appendItem(out));
   }
   static void copy(const std::vector<T>& s, std::vector<T>& d, const CloneMap& map) {
     d.clear();
@@ -444,17 +418,17 @@ template <>
 struct FieldTraits<Ref<SceneObject>> {
   static void load(Ref<SceneObject>& v, const Json& j, LoadContext& ctx) {
     v.reset();
-    if (j.is_null()) return;
-    if (!j.is_string()) throw FieldError("expected an object path or null");
-    if (j.get<std::string>().empty()) return;
+    const std::string path = value::readOptionalString(j, "expected an object path or null");
+    if (path.empty()) return;
     Ref<SceneObject>* slot = &v;
-    ctx.resolveObjectLater(j.get<std::string>(), [slot](SceneObject& o) {
+    ctx.resolveObjectLater(path, [slot](SceneObject& o) {
       *slot = objectRef(o);
       return std::string();
     });
   }
-  static Json dump(const Ref<SceneObject>& v) {
-    return v ? Json(refPath(v.get())) : Json(nullptr);
+  static void dump(const Ref<SceneObject>& v, Json& out) {
+    if (v) value::writeString(out, refPath(v.get()));
+    else value::writeNull(out);
   }
   static void copy(const Ref<SceneObject>& s, Ref<SceneObject>& d, const CloneMap& map) {
     if (!s) {
@@ -469,17 +443,17 @@ template <>
 struct FieldTraits<Ref<Transform>> {
   static void load(Ref<Transform>& v, const Json& j, LoadContext& ctx) {
     v.reset();
-    if (j.is_null()) return;
-    if (!j.is_string()) throw FieldError("expected an object path or null");
-    if (j.get<std::string>().empty()) return;
+    const std::string path = value::readOptionalString(j, "expected an object path or null");
+    if (path.empty()) return;
     Ref<Transform>* slot = &v;
-    ctx.resolveObjectLater(j.get<std::string>(), [slot](SceneObject& o) {
+    ctx.resolveObjectLater(path, [slot](SceneObject& o) {
       *slot = transformRef(o);
       return std::string();
     });
   }
-  static Json dump(const Ref<Transform>& v) {
-    return v ? Json(refPath(objectOf(*v.get()))) : Json(nullptr);
+  static void dump(const Ref<Transform>& v, Json& out) {
+    if (v) value::writeString(out, refPath(objectOf(*v.get())));
+    else value::writeNull(out);
   }
   static void copy(const Ref<Transform>& s, Ref<Transform>& d, const CloneMap& map) {
     if (!s) {
@@ -497,18 +471,20 @@ template <class C>
 struct FieldTraits<Ref<C>> {
   static void load(Ref<C>& v, const Json& j, LoadContext& ctx) {
     v.reset();
-    if (j.is_null()) return;
-    if (!j.is_string()) throw FieldError("expected an object path or null");
-    if (j.get<std::string>().empty()) return;
+    const std::string path = value::readOptionalString(j, "expected an object path or null");
+    if (path.empty()) return;
     Ref<C>* slot = &v;
-    ctx.resolveObjectLater(j.get<std::string>(), [slot](SceneObject& o) -> std::string {
+    ctx.resolveObjectLater(path, [slot](SceneObject& o) -> std::string {
       C* c = findFirst(o);
       if (!c) return std::string("the object has no ") + typeLabel();
       *slot = c->template ref<C>();
       return {};
     });
   }
-  static Json dump(const Ref<C>& v) { return v ? Json(refPath(objectOf(*v.get()))) : Json(nullptr); }
+  static void dump(const Ref<C>& v, Json& out) {
+    if (v) value::writeString(out, refPath(objectOf(*v.get())));
+    else value::writeNull(out);
+  }
   static void copy(const Ref<C>& s, Ref<C>& d, const CloneMap& map) {
     if (!s) {
       d.reset();

@@ -14,11 +14,10 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/material.h"
 #include "platform/ref.h"
 #include "platform/render_backend.h"
+#include "platform/scene_value.h"
 #include "platform/world.h"
 
 namespace plat {
@@ -52,7 +51,7 @@ class RenderWorld : public WorldSystem {
   // Every key is optional. "sun" is an object path, looked up when the sun is
   // first asked for (objects do not exist yet while settings load). Bad
   // content throws FieldError and changes nothing.
-  void loadSettings(const nlohmann::json& settings);
+  void loadSettings(const Json& settings);
 
   // --- sky -------------------------------------------------------------------
   // The sky is the material of that name; an empty name means no sky.

@@ -50,5 +50,7 @@ class SceneLoader {
 // world position and Euler angles, and every component's fields; plus the
 // time scale, the game clock and the frame count.
 Json dumpState(const World& world);
+// The same as indented JSON text (two spaces), for files.
+std::string dumpStateText(const World& world);
 
 }  // namespace plat

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/animation.h"
 
 namespace plat {
@@ -58,7 +60,11 @@ std::vector<AnimationKey<V>> loadKeys(const Json& j, LoadContext& ctx, const std
 template <class V>
 Json dumpKeys(const std::vector<AnimationKey<V>>& keys) {
   Json a = Json::array();
-  for (auto& k : keys) a.push_back(Json::array({k.time, FieldTraits<V>::dump(k.value)}));
+  for (auto& k : keys) {
+    Json value;
+    FieldTraits<V>::dump(k.value, value);
+    a.push_back(Json::array({k.time, std::move(value)}));
+  }
   return a;
 }
 
@@ -171,7 +177,7 @@ void FieldTraits<AnimationStateMachine>::load(AnimationStateMachine& v, const Js
   }
 }
 
-Json FieldTraits<AnimationStateMachine>::dump(const AnimationStateMachine& v) {
+static Json dumpMachine(const AnimationStateMachine& v) {
   if (v.states.empty()) return nullptr;
   Json states = Json::array();
   for (const AnimationState& s : v.states) {
@@ -205,6 +211,8 @@ Json FieldTraits<AnimationStateMachine>::dump(const AnimationStateMachine& v) {
   }
   return {{"defaultState", v.defaultState}, {"states", states}, {"transitions", transitions}};
 }
+
+void FieldTraits<AnimationStateMachine>::dump(const AnimationStateMachine& v, Json& out) { out = dumpMachine(v); }
 
 void FieldTraits<AnimationStateMachine>::copy(const AnimationStateMachine& s, AnimationStateMachine& d,
                                                const CloneMap& map) {

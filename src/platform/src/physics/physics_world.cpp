@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include <nlohmann/json.hpp>
+
 #include "physics/physics_impl.h"
 #include "platform/scene_file.h"
 

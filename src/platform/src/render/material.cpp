@@ -1,5 +1,7 @@
 #include "platform/material.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/reflect.h"
 
 namespace plat {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/camera.h"
 #include "platform/light.h"
 #include "platform/log.h"

@@ -1,6 +1,7 @@
 #include "platform/scene_value.h"
 
 #include <limits>
+#include <type_traits>
 #include <utility>
 
 #include <nlohmann/json.hpp>

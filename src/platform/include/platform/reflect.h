@@ -356,18 +356,21 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
   static void load(E& v, const Json& j, LoadContext&) {
     const std::string given =
         value::readString(j, "expected one of the names of " + std::string(EnumNames<E>::typeName));
-    for (auto& [value, name] : EnumNames<E>::names)
+    for (auto& [e, name] : EnumNames<E>::names)
       if (given == name) {
-        v = value;
+        v = e;
         return;
       }
     std::string all;
-    for (auto& [value, name] : EnumNames<E>::names) all += (all.empty() ? "" : ", ") + std::string(name);
+    for (auto& [e, name] : EnumNames<E>::names) all += (all.empty() ? "" : ", ") + std::string(name);
     throw FieldError("unknown value '" + given + "' (expected " + all + ")");
   }
   static void dump(const E& v, Json& out) {
-    for (auto& [value, name] : EnumNames<E>::names)
-      if (value == v) return value::writeString(out, name);
+    for (auto& [e, name] : EnumNames<E>::names)
+      if (e == v) {
+        value::writeString(out, name);
+        return;
+      }
     value::writeNumber(out, static_cast<int>(v));
   }
   static void copy(const E& s, E& d, const CloneMap&) { d = s; }

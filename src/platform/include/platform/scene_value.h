@@ -33,7 +33,7 @@ std::string readString(const Json& j, const std::string& error);
 // A text that may be left out: null and "" both read as "".
 std::string readOptionalString(const Json& j, const std::string& error);
 // A number for a field of type T; integers must be whole and in T's range.
-// Defined for every arithmetic type but bool and the character types.
+// Defined for the standard integer and floating-point types (not bool or char).
 template <class T>
 T readNumber(const Json& j);
 // A list's length ("expected a list" otherwise) and its items.

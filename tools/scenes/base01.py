@@ -751,10 +751,11 @@ def with_scorpion(scene):
     segments strung after it) and returns to rest; the swing acts on top.
     The stinger's layer does not meet the possession ranges' layer, so the
     strike hits what it passes through, not the range around a vehicle.
-    At rest the stinger hangs high (bottom about 2 m above the ground), out
-    of reach of the walking player's 1.8 m capsule, so its entries and exits
-    never count as the player coming or going from the enter range; during a
-    strike it dips to about 0.5 m.
+    At rest the stinger hangs high (bottom about 2 m above the ground); during
+    a strike it dips to about 0.5 m. Its layer does not meet the walking
+    player's either: its reports reach the Scorpion's possession component,
+    which would take a stinger brushing the player for the player coming into
+    or leaving the enter range.
     The drone docks on the cabin roof and hovers 2 m above it; it carries no
     collider, so it never joins the vehicle's body."""
     scene["render"]["materials"].update({
@@ -769,7 +770,7 @@ def with_scorpion(scene):
     sc["name"] = "Scorpion"
     # A vehicle's possession range reaches 3 m past its sides; a stinger that
     # counted it would hit before it ever reached the body.
-    scene["physics"]["ignoreLayerCollisions"].append([LAYER_RANGE, LAYER_STINGER])
+    scene["physics"]["ignoreLayerCollisions"].extend([[LAYER_RANGE, LAYER_STINGER], [LAYER_PLAYER, LAYER_STINGER]])
     rest = tail_pose(STINGER_REST)
     frame_children = [
         dict(obj(name, pos, None, scale, [mesh("Cylinder", "ScorpionShell")]), rotation=rot)

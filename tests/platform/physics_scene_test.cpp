@@ -2,6 +2,7 @@
 // the "physics" section, and clones that join the world at their pose.
 #include "platform/physics_step_fixture.h"
 #include "platform/scene_file.h"
+#include "support/world_fixture.h"
 
 using namespace plat;
 
@@ -9,14 +10,7 @@ namespace {
 
 using PhysicsScene = vcphys::PhysicsStepFixture;
 
-std::string loadError(World& world, const std::string& text) {
-  try {
-    SceneLoader::loadString(world, text, "bad.json");
-  } catch (const SceneLoadError& e) {
-    return e.what();
-  }
-  return {};
-}
+std::string loadError(World& world, const std::string& text) { return vctest::loadErrorOf(world, text); }
 
 }  // namespace
 

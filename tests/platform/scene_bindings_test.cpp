@@ -71,12 +71,7 @@ class SceneBindings : public vctest::WorldFixture {
     return *world.findObject("Hub")->getComponent<Receiver>();
   }
   std::string loadError(const std::string& listener) {
-    try {
-      SceneLoader::loadString(world, sceneWith(listener), "bind.json");
-    } catch (const SceneLoadError& e) {
-      return e.what();
-    }
-    return "(loaded)";
+    return vctest::loadErrorOf(world, sceneWith(listener), "bind.json");
   }
 };
 

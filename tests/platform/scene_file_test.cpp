@@ -60,14 +60,7 @@ PLAT_COMPONENT(Wiring)
 
 class SceneFiles : public vctest::WorldFixture {
  protected:
-  std::string loadError(const std::string& text) {
-    try {
-      SceneLoader::loadString(world, text, "bad.json");
-    } catch (const SceneLoadError& e) {
-      return e.what();
-    }
-    return "(loaded)";
-  }
+  std::string loadError(const std::string& text) { return vctest::loadErrorOf(world, text); }
 };
 
 const char* kGood = R"({

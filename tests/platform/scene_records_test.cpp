@@ -80,14 +80,7 @@ class SceneRecords : public vctest::WorldFixture {
     WorldFixture::TearDown();
   }
 
-  std::string loadError(const std::string& text) {
-    try {
-      SceneLoader::loadString(world, text, "bad.json");
-    } catch (const SceneLoadError& e) {
-      return e.what();
-    }
-    return "(loaded)";
-  }
+  std::string loadError(const std::string& text) { return vctest::loadErrorOf(world, text); }
 };
 
 const char* kArmory = R"({

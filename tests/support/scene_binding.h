@@ -11,19 +11,12 @@
 
 #include "platform/events.h"
 #include "platform/world.h"
+#include "support/world_fixture.h"
 
 namespace vctest {
 
 inline void callSceneBinding(plat::World& world, const plat::Json& binding) {
-  struct Ctx : plat::LoadContext {
-    plat::World& w;
-    explicit Ctx(plat::World& world) : w(world) {}
-    void resolveObjectLater(const std::string& path, std::function<std::string(plat::SceneObject&)> fn) override {
-      plat::SceneObject* o = w.findObject(path);
-      ASSERT_NE(o, nullptr) << "no object at " << path;
-      EXPECT_EQ(fn(*o), "") << path;
-    }
-  } ctx(world);
+  WorldLoadContext ctx(world);
   plat::EventList list;
   plat::FieldTraits<plat::EventList>::load(list, plat::Json::array({binding}), ctx);
   list.invoke();

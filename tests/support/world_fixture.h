@@ -12,9 +12,37 @@
 #include "platform/log.h"
 #include "platform/records.h"
 #include "platform/reflect.h"
+#include "platform/scene_file.h"
 #include "platform/world.h"
 
 namespace vctest {
+
+// Resolves the object paths and record names of hand-written field values
+// against a live world, as the scene loader does against the file's objects;
+// a path that names nothing fails the test.
+struct WorldLoadContext : plat::LoadContext {
+  plat::World& w;
+  explicit WorldLoadContext(plat::World& world) : w(world) {}
+  void resolveObjectLater(const std::string& path, std::function<std::string(plat::SceneObject&)> fn) override {
+    plat::SceneObject* o = w.findObject(path);
+    ASSERT_NE(o, nullptr) << "no object at " << path;
+    EXPECT_EQ(fn(*o), "") << path;
+  }
+  const plat::Record* findRecord(std::string_view name) const override {
+    const plat::RecordStore* store = plat::RecordStore::of(w);
+    return store ? store->find(name) : nullptr;
+  }
+};
+
+// The message of the load error that `text` gives, or "(loaded)" when it loads.
+inline std::string loadErrorOf(plat::World& world, const std::string& text, const std::string& file = "bad.json") {
+  try {
+    plat::SceneLoader::loadString(world, text, file);
+  } catch (const plat::SceneLoadError& e) {
+    return e.what();
+  }
+  return "(loaded)";
+}
 
 class WorldFixture : public ::testing::Test {
  protected:
@@ -46,19 +74,7 @@ class WorldFixture : public ::testing::Test {
   // describe fails loudly); reference fields take object paths in this world,
   // record references the names of its records.
   void wire(plat::Component& c, const plat::Json& fields) {
-    struct Ctx : plat::LoadContext {
-      plat::World& w;
-      explicit Ctx(plat::World& world) : w(world) {}
-      void resolveObjectLater(const std::string& path, std::function<std::string(plat::SceneObject&)> fn) override {
-        plat::SceneObject* o = w.findObject(path);
-        ASSERT_NE(o, nullptr) << "no object at " << path;
-        EXPECT_EQ(fn(*o), "") << path;
-      }
-      const plat::Record* findRecord(std::string_view name) const override {
-        const plat::RecordStore* store = plat::RecordStore::of(w);
-        return store ? store->find(name) : nullptr;
-      }
-    } ctx(world);
+    WorldLoadContext ctx(world);
     for (auto& [name, value] : fields.items()) {
       const plat::FieldInfo* f = c.componentType().findField(name);
       ASSERT_NE(f, nullptr) << c.componentType().name << " describes no field " << name;

@@ -47,6 +47,12 @@ struct Display::Impl {
   Uint64 lastTick = 0;
   bool closed = false;
   bool timed = false;  // frameTime has been asked before
+  // SDL shuts its audio down only when the last user lets go, and that
+  // takes about 0.1 s with ALSA (it waits for its device-watching thread).
+  // The Display keeps a hold while it is open, so a machine without a sound
+  // card does not pay that during start-up, when the failed device gives up
+  // its hold at once.
+  bool holdsAudio = false;
 
   ~Impl() {
     if (AudioWorld* aw = world ? AudioWorld::of(*world) : nullptr; aw && sound && &aw->backend() == sound)
@@ -59,6 +65,7 @@ struct Display::Impl {
       SDL_GL_DeleteContext(context);
     }
     if (window) SDL_DestroyWindow(window);
+    if (holdsAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
@@ -151,6 +158,7 @@ std::unique_ptr<Display> Display::open(World& world, const DisplayOptions& optio
   impl->followSize();
 
   if (options.sound) {
+    impl->holdsAudio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (auto sound = audio::SdlAudioBackend::open()) {
       impl->sound = sound.get();
       AudioWorld::install(world, std::move(sound));

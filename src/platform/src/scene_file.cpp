@@ -260,6 +260,7 @@ SceneObject& SceneLoader::Impl::buildObject(const Json& j, SceneObject* parent, 
       Component& ref = *c;
       c->object_ = &o;
       o.components_.push_back(std::move(c));
+      o.componentsChanged();
       readComponentFields(ref, cj, path, false);
     }
   }

@@ -1,6 +1,7 @@
 #include "platform/scene_object.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/log.h"
 #include "platform/world.h"
@@ -153,8 +154,19 @@ Ref<Transform> Transform::ref() { return Ref<Transform>(this, object_->life_); }
 
 // --- SceneObject ---------------------------------------------------------------------
 
+namespace {
+// Process-wide, so that an object made where a removed one stood never
+// shows that one's stamp.
+std::atomic<uint64_t> lastComponentsStamp{0};
+}  // namespace
+
 SceneObject::SceneObject(World& world, std::string name) : world_(&world), name_(std::move(name)) {
   transform_.object_ = this;
+  componentsChanged();
+}
+
+void SceneObject::componentsChanged() {
+  componentsStamp_ = lastComponentsStamp.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 SceneObject::~SceneObject() = default;
@@ -186,6 +198,7 @@ Component& SceneObject::addComponent(std::unique_ptr<Component> c) {
   Component& r = *c;
   c->object_ = this;
   components_.push_back(std::move(c));
+  componentsChanged();
   if (live_) world_->updateComponentActivity(r);
   return r;
 }

@@ -408,6 +408,7 @@ SceneObject& World::cloneTree(const SceneObject& original, SceneObject* parent, 
     map.components[c.get()] = nc.get();
     copy.components_.push_back(std::move(nc));
   }
+  copy.componentsChanged();
   for (SceneObject* child : original.children_) cloneTree(*child, &copy, map);
   return copy;
 }
@@ -495,7 +496,10 @@ void World::processRemovals() {
       unregisterComponent(*c);
       // Re-find: onRemove may have changed the list.
       it = std::find_if(o.components_.begin(), o.components_.end(), [c](auto& p) { return p.get() == c; });
-      if (it != o.components_.end()) o.components_.erase(it);
+      if (it != o.components_.end()) {
+        o.components_.erase(it);
+        o.componentsChanged();
+      }
     }
     auto objs = std::move(pendingRemovals_);
     pendingRemovals_.clear();

@@ -132,6 +132,10 @@ class SceneObject {
 
   // Components in the order they were added.
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Takes a new value, never given out before in this process, whenever a
+  // component is added to this object or taken off it: what is worked out
+  // from the component list holds while the stamp does.
+  uint64_t componentsStamp() const { return componentsStamp_; }
 
   template <class T>
   T* getComponent() const;
@@ -164,6 +168,7 @@ class SceneObject {
 
   template <class T, class Fn>
   void visitDepthFirst(bool includeInactive, Fn&& fn) const;
+  void componentsChanged();
 
   World* world_;
   std::string name_;
@@ -178,6 +183,7 @@ class SceneObject {
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;  // owned through World::owned_
   std::vector<std::unique_ptr<Component>> components_;
+  uint64_t componentsStamp_ = 0;
   LifeHandle life_ = std::make_shared<LifeToken>();
 };
 

@@ -99,6 +99,15 @@ struct ColliderRec {
   // trigger moments, as found in reports pass `hearsPass`.
   uint64_t hearsPass = 0;
   bool hearsContacts = false, hearsTriggers = false;
+  // What the components of one object hear, for the object and the stamp of
+  // its component list it was worked out from: the collider's own object
+  // and its body's.
+  struct Listening {
+    const SceneObject* object = nullptr;
+    uint64_t stamp = 0;
+    bool contacts = false, triggers = false;
+  };
+  Listening ownListening, bodyListening;
 };
 
 struct BodyRec {

@@ -87,17 +87,24 @@ void findListeners(ColliderRec& c, uint64_t pass) {
   if (c.hearsPass == pass) return;
   c.hearsPass = pass;
   c.hearsContacts = c.hearsTriggers = false;
-  auto look = [&](SceneObject& o) {
+  // Walking the component list is a cache miss a component; the answer only
+  // changes with the list, so it is kept per object until the list does.
+  auto look = [&](const SceneObject& o, ColliderRec::Listening& known) {
     if (!o.activeInHierarchy()) return;
-    for (auto& comp : o.components()) {
-      const ComponentType& t = comp->componentType();
-      c.hearsContacts = c.hearsContacts || t.hasContact;
-      c.hearsTriggers = c.hearsTriggers || t.hasTrigger;
+    if (known.object != &o || known.stamp != o.componentsStamp()) {
+      known = {&o, o.componentsStamp(), false, false};
+      for (auto& comp : o.components()) {
+        const ComponentType& t = comp->componentType();
+        known.contacts = known.contacts || t.hasContact;
+        known.triggers = known.triggers || t.hasTrigger;
+      }
     }
+    c.hearsContacts = c.hearsContacts || known.contacts;
+    c.hearsTriggers = c.hearsTriggers || known.triggers;
   };
-  SceneObject& own = c.comp->object();
-  look(own);
-  if (c.body && &c.body->comp->object() != &own) look(c.body->comp->object());
+  const SceneObject& own = c.comp->object();
+  look(own, c.ownListening);
+  if (c.body && &c.body->comp->object() != &own) look(c.body->comp->object(), c.bodyListening);
 }
 
 }  // namespace

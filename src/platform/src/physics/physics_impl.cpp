@@ -196,6 +196,11 @@ void Impl::addBody(RigidBody& comp) {
   addBodyToWorld(b);
   b.pose = objectPose(b);
   b.self = bodies.insert(bodies.end(), std::move(rec));
+  // A collider settled on a body of its own object keeps it through later
+  // structure passes (see settle); a body joining that object may come
+  // first in its list, so they look again.
+  for (auto& other : comp.object().components())
+    if (auto* col = dynamic_cast<Collider*>(other.get()); col && col->rec_) col->rec_->settled = false;
   structureDirty = true;
 }
 
@@ -570,9 +575,12 @@ void Impl::settle() {
   for (auto& up : colliders) {
     ColliderRec& c = *up;
     const SceneObject& o = c.comp->object();
-    // A collider on its body's own object keeps that body until a body
-    // leaves or joins (which marks the structure dirty).
-    if (!structureDirty && c.settled && c.body && &c.body->comp->object() == &o && !c.staticOnly) {
+    // A collider on its body's own object keeps that body: the owner is
+    // looked for from the collider's object up, so no body joining elsewhere
+    // comes before it; its body leaving, or one joining its object, unsettles
+    // it. Structure changes elsewhere (shots come and go every step) leave
+    // it alone.
+    if (c.settled && c.body && &c.body->comp->object() == &o && !c.staticOnly) {
       if (o.layer() != c.layer) {
         c.layer = o.layer();
         refilter(c);

@@ -76,6 +76,39 @@ TEST_F(PhysicsLifecycle, ACollidersTurnIntoATriggerStartsItsPairsAfresh) {
   EXPECT_NEAR(ball.transform().position().y, 0.3f, 0.05f);
 }
 
+TEST_F(PhysicsLifecycle, APartOfACompoundBodyMovesToABodyOfItsOwnAndBack) {
+  auto& cart = makeAt("Cart", {0, 2, 0});
+  auto& cartBody = cart.addComponent<RigidBody>();
+  cartBody.setUseGravity(false);
+  // The part's collider sits one level below the object that gets the body.
+  auto& left = makeAt("Left", {-1, 0, 0}, &cart);
+  makeAt("Box", {0, 0, 0}, &left).addComponent<BoxCollider>();
+  auto& right = makeAt("Right", {1, 0, 0}, &cart);
+  right.addComponent<BoxCollider>();
+  // The body a downward ray at x finds under it.
+  auto bodyAt = [&](float x) -> RigidBody* {
+    RaycastHit hit;
+    return physics->raycast({x, 10, 0}, {0, -1, 0}, 20, &hit) ? hit.rigidBody : nullptr;
+  };
+  steps(3);
+  ASSERT_EQ(bodyAt(-1), &cartBody);
+  // Spheres come and go meanwhile, as shots do: structure changes elsewhere.
+  auto& leftBody = left.addComponent<RigidBody>();
+  leftBody.setUseGravity(false);
+  makeSphere({20, 2, 0}, 0.3f);
+  steps(1);
+  EXPECT_EQ(bodyAt(-1), &leftBody);
+  EXPECT_EQ(bodyAt(1), &cartBody);
+  makeSphere({25, 2, 0}, 0.3f);
+  steps(2);
+  EXPECT_EQ(bodyAt(-1), &leftBody);
+  // Its own body gone, the part goes back to the cart's.
+  world.removeComponent(leftBody);
+  makeSphere({30, 2, 0}, 0.3f);
+  steps(2);
+  EXPECT_EQ(bodyAt(-1), &cartBody);
+}
+
 TEST_F(PhysicsLifecycle, RemovingOnePartOfACompoundBodyKeepsTheRest) {
   makeGround();
   auto& cart = makeAt("Cart", {0, 2, 0});

@@ -329,13 +329,17 @@ void Impl::addBodyToWorld(BodyRec& b) {
   if (b.inWorld) return;
   dynamics.addRigidBody(b.rb.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   b.inWorld = true;
+  activateInWorld(b);
+  applyGravityTo(b);
+}
+
+void Impl::activateInWorld(BodyRec& b) {
   if (b.comp->isKinematic_) {
     b.rb->forceActivationState(DISABLE_DEACTIVATION);
   } else {
     b.rb->forceActivationState(ACTIVE_TAG);
     b.rb->setDeactivationTime(0);
   }
-  applyGravityTo(b);
 }
 
 void Impl::removeBodyFromWorld(BodyRec& b) {

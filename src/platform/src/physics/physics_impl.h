@@ -152,7 +152,7 @@ struct BodyRec {
   // the body (a step, a teleport, a rebuild) so that reads need not
   // recompute it.
   Pose pose;
-  bool reportedNotFinite = false;  // holdIfNotFinite has logged this body
+  bool reportedOutOfRange = false;  // holdIfOutOfRange has logged this body
 };
 
 struct WheelState {
@@ -275,6 +275,8 @@ class Impl {
   BodyRec* findOwner(const SceneObject& o) const;
   Pose objectPose(const BodyRec& b) const;  // as the physics world has it, computed afresh
   void teleportBody(BodyRec& b, const Pose& objectPose);
+  // The activation a body in the world keeps: kinematic ones never sleep.
+  void activateInWorld(BodyRec& b);
   void placeOwnObject(ColliderRec& c);
   btTransform colliderWorld(const ColliderRec& c) const;  // the shape's world frame
   ColliderRec* colliderOf(const btCollisionObject* o, int childIndex) const;
@@ -323,9 +325,13 @@ class Impl {
 uint64_t chainSignature(const SceneObject& o, const SceneObject* stopAt);
 Pose worldPose(const Transform& t);
 Impl* implOf(const Component& c);  // the installed physics world's internals, or null
-// After a step: when `b`'s pose or velocity is no longer finite, puts it back
-// at its last finite pose at rest, logs one error naming its object (once per
-// body) and gives true.
-bool holdIfNotFinite(Impl& impl, BodyRec& b);
+// Metres from the origin on any axis that a body may reach. The library's
+// bounds hold up to about 1e9 m a side; no scene comes near either.
+constexpr float kPhysicsReach = 1e9f;
+// After a step: when `b`'s pose or velocity is no longer finite, its position
+// is beyond kPhysicsReach, or the library dropped it (a step's sweep too long
+// to bound), puts it back at its last pose within range, at rest, logs one
+// error naming its object (once per body) and gives true.
+bool holdIfOutOfRange(Impl& impl, BodyRec& b);
 
 }  // namespace plat::physics_detail

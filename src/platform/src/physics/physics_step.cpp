@@ -144,7 +144,7 @@ void Impl::postStep(float dt) {
   }
   for (auto& up : bodies) {
     BodyRec& b = *up;
-    if (holdIfNotFinite(*this, b)) continue;
+    if (holdIfOutOfRange(*this, b)) continue;
     const Pose p = objectPose(b);
     b.pose = p;
     if (p.position == b.curr.position && p.rotation == b.curr.rotation) continue;

@@ -230,13 +230,15 @@ TEST(FileSink, WritesOneTabSeparatedLinePerEntryFlushedWithControlCharactersEsca
   log::warning("CameraPoint não encontrado em: Ação");
   log::error("x\ty");
   log::info("Buggy\n01\r\x01\x7f");
+  log::info("C:\\saves\\new");  // a backslash and an "n": no line break
   // Read while the sink is still open: each line must already be on disk.
   // Control characters are written out, so each entry stays one line.
   EXPECT_EQ(plat_test::readFile(file),
             "info\tENTROU NO VEICULO: Car\n"
             "warning\tCameraPoint n\xC3\xA3o encontrado em: A\xC3\xA7\xC3\xA3o\n"
             "error\tx\\ty\n"
-            "info\tBuggy\\n01\\r\\x01\\x7F\n");
+            "info\tBuggy\\n01\\r\\x01\\x7F\n"
+            "info\tC:\\\\saves\\\\new\n");
 }
 
 TEST(FileSink, AnUnopenablePathIsReportedAndIgnoresEntries) {

@@ -38,7 +38,10 @@ std::string escapedLogText(std::string_view text) {
   out.reserve(text.size());
   for (const char ch : text) {
     const auto c = static_cast<unsigned char>(ch);
-    if (c == '\n') out += "\\n";
+    // The escape character itself too, or a text holding a backslash and an
+    // "n" would read back as a line break.
+    if (c == '\\') out += "\\\\";
+    else if (c == '\n') out += "\\n";
     else if (c == '\r') out += "\\r";
     else if (c == '\t') out += "\\t";
     else if (c < 0x20 || c == 0x7f) {

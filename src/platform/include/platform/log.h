@@ -24,8 +24,9 @@ enum class LogLevel { info, warning, error };
 std::string_view levelName(LogLevel level);
 
 // `text` with its control characters written out: line feed, carriage return
-// and tab as \n, \r and \t, the other bytes below 0x20 and 0x7F as \xHH.
-// Every other byte, UTF-8 included, stays as it is.
+// and tab as \n, \r and \t, the other bytes below 0x20 and 0x7F as \xHH, and
+// the backslash itself as \\, so every entry reads back as it was. Every other
+// byte, UTF-8 included, stays as it is.
 std::string escapedLogText(std::string_view text);
 
 // Receives every line written while it is registered. A sink that is destroyed

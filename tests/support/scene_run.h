@@ -9,6 +9,8 @@
 // frame 0's clock step happens before either, so the match runs from frame 0
 // on: a script's frame N and a check's frame index mean what they meant before
 // the menu existed. Pass `startMatch = false` to look at the menu itself.
+// A script click on a path that names no UI element throws
+// plat::InputScriptError from the constructor, as the executable refuses it.
 #pragma once
 
 #include <functional>
@@ -41,6 +43,9 @@ class SceneRun {
     if (startMatch && world->findObject(kPlayButton))
       full = std::string("0 click ") + kPlayButton + "\n" + script;
     replay = std::make_unique<plat::ReplaySource>(plat::ReplaySource::fromString(full, "script"));
+    // As the executable does: a click on a path the scene lacks fails the
+    // run instead of pressing nothing.
+    plat::checkScriptClicks(*replay, *world);
   }
   ~SceneRun() {
     world.reset();
